@@ -107,13 +107,15 @@ run() {
   "$out/bench/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$out/$target.log" 2>&1 || true
   echo $((SECONDS - started)) >"$out/$target.seconds"
-  # A unit reported slow (10 s or more) while the machine was loaded, which runs at once when run alone, is no
-  # finding: it goes from the findings to a note in the log.
+  # A unit reported slow (10 s or more) or timed out (20 s) while the machine was loaded, which runs alone on less
+  # than 10 s of processor time, is no finding: it goes from the findings to a note in the log. Processor time, not
+  # the clock: the machine may be as loaded now, and a nice process waits long there. The clock's limit stops a unit
+  # that hangs without running.
   local unit
-  for unit in "$findings"/slow-unit-*; do
+  for unit in "$findings"/slow-unit-* "$findings"/timeout-*; do
     [[ -e $unit ]] || continue
-    if timeout 5 "$out/bench/fuzz/fuzz_$target" -runs=1 "$unit" >/dev/null 2>&1; then
-      echo "not a finding: $(basename "$unit") ran at once alone" >>"$out/$target.log"
+    if (ulimit -t 10 && timeout 300 "$out/bench/fuzz/fuzz_$target" -runs=1 "$unit") >/dev/null 2>&1; then
+      echo "not a finding: $(basename "$unit") ran alone on less than 10 s of processor time" >>"$out/$target.log"
       rm "$unit"
     fi
   done
@@ -138,6 +140,10 @@ for target in "${targets[@]}"; do
   what=nothing
   if ((findings > 0)); then
     what="$(ls "$findingsOfRun/$target" | tr '\n' ' ')in ${findingsOfRun#"$top"/}/$target"
+    found=1
+  elif [[ -z $executions ]]; then
+    # It ended before its statistics, and left nothing found: it did not run.
+    what="did not run: ${out#"$top"/}/$target.log"
     found=1
   fi
   printf '%-20s %8s %14s  %s\n' "$target" "$(cat "$out/$target.seconds")" "${executions:-?}" "$what"

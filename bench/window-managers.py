@@ -25,9 +25,25 @@ terminal of a class of its own (red icon) and a link (green icon). Then, in orde
               brings the dock back over it
   auto-hide   (a second start: auto-hide on, dock on the left edge) the dock hides, the pointer at the left edge
               reveals it, and how long it stays after the pointer leaves
+  edge        (a third start) under a full-screen xterm that reports its mouse: clicks on its two bottom rows, beside
+              the bar and under it, reach the xterm; the pointer resting on the bottom edge brings the dock over it,
+              and how long it stays once the pointer leaves
   stderr      what the program wrote to stderr in both starts, besides the missing system bus
+  sheet       (a first launch, empty preference folders) the "Permissions" sheet over the settings window: transient
+              for it, of the dialog type, and no minimize or maximize among the actions the manager allows it
+
+Then a session of its own with two monitors, 1600 x 900 and 800 x 600 to its right (a 2400 x 900 root):
+
+  2-mon bar   the bottom of the dock's window on each monitor against the work area cut to that monitor
+  small mon   the settings window, opened by a second launch with the pointer on the small monitor, lies whole on it,
+              the manager's frame included
+  mon gone    the small monitor taken away (`xrandr --delmonitor`): the window comes whole onto the first
+  gone+shrink the same with the root shrunk to 1600 x 900, as a laptop's is when its second display goes
+  reopen      the window moved where no monitor shows it, a second launch with the pointer on the first monitor
+              brings it whole there
 
     bench/window-managers.py [--quayline build/debug/src/app/quayline] [--managers openbox+xcompmgr,icewm,...]
+                             [--checks edge,max/full,sheet,monitors,...]
 
 Prints one line per check as it runs and the table at the end (markdown). A cell is "ok" or what was seen.
 """
@@ -54,7 +70,12 @@ LINK_ICON = (0, 200, 0)
 TERMINAL_PAPER = (255, 0, 255)
 OTHER_PAPER = (0, 160, 255)
 MAXIMIZE_PAPER = (208, 64, 144)
-CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "stderr"]
+CHECKS = ["map", "beside", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full", "auto-hide", "edge",
+          "stderr"]
+MONITOR_CHECKS = ["2-mon bar", "small mon", "mon gone", "gone+shrink", "reopen"]
+ALL_CHECKS = CHECKS + ["sheet"] + MONITOR_CHECKS
+FIRST_MONITOR = (0, 0, 1600, 900)
+SMALL_MONITOR = (1600, 0, 800, 600)
 BESIDE_PAPER = (48, 144, 192)
 
 # Each manager: its helpers in start order, and whether the session composites.
@@ -350,7 +371,7 @@ def png(path, colour):
 
 
 class Session:
-    def __init__(self, manager, quayline, work):
+    def __init__(self, manager, quayline, work, width=WIDTH, monitors=()):
         self.manager = manager
         self.quayline = quayline
         self.work = work
@@ -372,7 +393,7 @@ class Session:
         os.makedirs(self.framebuffer)
         read_fd, write_fd = os.pipe()
         self.processes.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{HEIGHT}x24", "-nolisten", "tcp",
              "-noreset", "-fbdir", self.framebuffer], pass_fds=[write_fd], stderr=subprocess.DEVNULL))
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -397,6 +418,11 @@ class Session:
                 raise RuntimeError(argv[0] + " did not finish starting")
         if self.composited and not wait_for(lambda: self.x.owns("_NET_WM_CM_S0"), 30):
             raise RuntimeError(manager + " does not composite")
+        # Once the manager runs, as displays plugged in after it started: xfwm4 started on monitors keeps windows to
+        # those with an output, which Xvfb's second one lacks.
+        for i, (x, y, w, h) in enumerate(monitors):
+            self.tool("xrandr", "--setmonitor", f"MONITOR-{i + 1}", f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
+                      "screen" if i == 0 else "none")
         time.sleep(1)  # the manager's own panel draws itself
 
     def spawn(self, argv, **kwargs):
@@ -521,6 +547,30 @@ class Session:
                 self.dock.kill()
                 self.dock.wait()
 
+    def launch_again(self):
+        """A second launch, which asks the running copy to reopen and ends."""
+        try:
+            subprocess.run([self.quayline], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+
+    def settings_window(self):
+        for window in self.ours():
+            frame = self.geometry(window)
+            if frame and frame[2] >= 700 and frame[3] >= 450 and \
+                    "_NET_WM_WINDOW_TYPE_DOCK" not in self.prop(window, "_NET_WM_WINDOW_TYPE"):
+                return window
+        return None
+
+    def outer_frame(self, window):
+        """The window with the frame the manager tells (_NET_FRAME_EXTENTS) around it."""
+        inside = self.geometry(window)
+        if not inside:
+            return None
+        left, right, top, bottom = (self.x.numbers(window, "_NET_FRAME_EXTENTS", 6, 4) + [0] * 4)[:4]
+        return inside[0] - left, inside[1] - top, inside[2] + left + right, inside[3] + top + bottom
+
     def icon(self, colour, area=None, timeout=30):
         """The icon of this colour on the dock once it stays put for two looks."""
         area = area or self.resting
@@ -582,26 +632,34 @@ def check_map(s, dock):
     return "ok" if not faults else "; ".join(faults)
 
 
+def reporting_xterm(s, paper, presses, *geometry):
+    """An xterm whose shell keeps the terminal's mouse reports in the file `presses`."""
+    return s.xterm(paper, *geometry, "-e", "sh", "-c",
+                   "stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\"", presses)
+
+
+def press_count(presses):
+    """How many presses (not releases) the xterm reported so far."""
+    try:
+        with open(presses, "rb") as f:
+            data = f.read()
+    except OSError:
+        return 0
+    found, at = 0, data.find(b"\033[M")
+    while at >= 0 and at + 6 <= len(data):
+        found += ((data[at + 3] - 32) & 3) != 3
+        at = data.find(b"\033[M", at + 6)
+    return found
+
+
 def check_beside(s, dock):
     """Clicks beside and above the bar reach the xterm under the dock's window, not the dock or a frame around it."""
     presses = os.path.join(s.work, "presses")
-    process, window = s.xterm(BESIDE_PAPER, "-geometry", "266x18+0-0", "-e", "sh", "-c",
-                              "stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\"", presses)
+    process, window = reporting_xterm(s, BESIDE_PAPER, presses, "-geometry", "266x18+0-0")
     try:
         if not window:
             return "no xterm"
-
-        def count():
-            try:
-                with open(presses, "rb") as f:
-                    data = f.read()
-            except OSError:
-                return 0
-            found, at = 0, data.find(b"\033[M")
-            while at >= 0 and at + 6 <= len(data):
-                found += ((data[at + 3] - 32) & 3) != 3
-                at = data.find(b"\033[M", at + 6)
-            return found
+        count = lambda: press_count(presses)
         icon = s.icon(LINK_ICON)
         if not icon:
             return "no link icon"
@@ -1046,6 +1104,101 @@ def check_auto_hide(s):
     return "; ".join(times)
 
 
+def window_under_pointer(s):
+    """What `xdotool getmouselocation` names under the pointer, with its frame."""
+    found = re.search(rb"window:(\d+)", s.tool("xdotool", "getmouselocation"))
+    if not found:
+        return "nothing"
+    window = int(found.group(1))
+    return f"window {window} {s.geometry(window)} of class {s.x.class_hint(window)[1]}"
+
+
+def check_edge(s):
+    """Under a full-screen xterm: clicks on its two bottom rows reach it, beside the bar's place and under it; the
+    pointer resting on the bottom edge brings the dock over it, and the dock goes again once the pointer leaves,
+    from the edge itself and from an icon."""
+    presses = os.path.join(s.work, "edge-presses")
+    process, window = reporting_xterm(s, BESIDE_PAPER, presses, "-geometry", "80x20+100+100")
+    try:
+        if not window:
+            return "no xterm"
+        band = (0, HEIGHT - 200, WIDTH, 200)
+        icon = s.icon(LINK_ICON, band)
+        if not icon:
+            return "no link icon"
+        shows = lambda: s.screen().shows(band, LINK_ICON, 30)
+        s.move(800, 300)
+        s.x.window_state(window, True, "_NET_WM_STATE_FULLSCREEN")
+        if not wait_for(lambda: (lambda f: f and f[2] >= WIDTH and f[3] >= HEIGHT)(s.geometry(window)), 15, 0.2):
+            return f"the xterm does not go full screen ({s.geometry(window)})"
+        if not wait_for(lambda: not shows(), 15, 0.2):
+            return "the bar shows over the full-screen xterm"
+
+        def edge_window():
+            for ours in s.ours():
+                frame = s.geometry(ours)
+                if frame and frame[3] <= 8 and frame[2] >= 40 and frame[1] >= HEIGHT - 10:
+                    return frame
+            return None
+        if not wait_for(edge_window, 15, 0.2):
+            return "no edge window at the screen's bottom"
+        faults = []
+        # A first press in the xterm, which some managers answer by restacking it: the dock may come back a moment.
+        before = press_count(presses)
+        s.tool("xdotool", "mousemove", "800", "450", "click", "--delay", "0", "1", "mousemove", "800", "300")
+        if not wait_for(lambda: press_count(presses) > before, 5):
+            return "the xterm reports no presses"
+        flicker = wait_for(shows, 1, 0.02)
+        # Each press is a quick one, the pointer gone at once (xdotool's click otherwise waits a tenth of a second):
+        # its rest on the edge would call the dock out.
+        points = [(x, y) for x in (200, centre(icon)[0], WIDTH - 200) for y in (HEIGHT - 2, HEIGHT - 1)]
+        reached = 0
+        for x, y in points:
+            if not wait_for(lambda: not shows(), 15, 0.2):
+                faults.append(f"the dock stays over the xterm before the press at ({x},{y})")
+            before = press_count(presses)
+            s.tool("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1", "mousemove", "800", "300")
+            if wait_for(lambda: press_count(presses) > before, 5):
+                reached += 1
+            else:
+                s.move(x, y)
+                faults.append(f"({x},{y}) went to {window_under_pointer(s)}")
+                s.move(800, 300)
+        times = []
+        for via_icon in (False, True):
+            s.move(800, 300)
+            if not wait_for(lambda: not shows(), 15, 0.2):
+                faults.append("the dock stays over the xterm")
+                break
+            time.sleep(0.5)
+            s.move(centre(icon)[0], HEIGHT - 1)
+            started = time.monotonic()
+            if not wait_for(shows, 10, 0.05):
+                faults.append("the bottom edge does not bring the dock back")
+                break
+            revealed = time.monotonic() - started
+            if via_icon:
+                shown = s.icon(LINK_ICON, band)
+                if shown:
+                    s.move(*centre(shown))
+            time.sleep(1)
+            s.move(800, 300)
+            started = time.monotonic()
+            what = "the link's icon" if via_icon else "the edge"
+            if not wait_for(lambda: not shows(), 15, 0.05):
+                faults.append(f"still over the xterm 15 s after the pointer left {what}")
+                continue
+            times.append(f"revealed in {revealed:.2f} s, hid {time.monotonic() - started:.2f} s after leaving {what}")
+        s.x.window_state(window, False, "_NET_WM_STATE_FULLSCREEN")
+        summary = f"clicks on the bottom rows {reached}/{len(points)}; " + "; ".join(times)
+        if flicker:
+            summary += "; the first press in the xterm brought the dock back for a moment"
+        return ("ok, " if not faults else "; ".join(faults) + "; ") + summary
+    finally:
+        process.kill()
+        process.wait()
+
+
 def check_stderr(s):
     lines = []
     for path in s.stderr_paths:
@@ -1059,6 +1212,154 @@ def check_stderr(s):
     return f"{len(other)} other lines, first: {other[0][:120]}"
 
 
+def inside(frame, monitor):
+    return frame and frame[0] >= monitor[0] and frame[1] >= monitor[1] and \
+        frame[0] + frame[2] <= monitor[0] + monitor[2] and frame[1] + frame[3] <= monitor[1] + monitor[3]
+
+
+def check_sheet(s):
+    """A first launch's "Permissions" sheet: a dialog transient for the settings window, without minimize or
+    maximize among the actions the manager allows it (where it writes them)."""
+    folder = os.path.join(s.env["XDG_CONFIG_HOME"], "VovudidaZov")
+    shutil.rmtree(folder, ignore_errors=True)
+    s.dock = s.spawn([s.quayline])
+    try:
+        sheet = wait_for(lambda: next((w for w in s.ours() if "\"Permissions\"" in s.prop(w, "WM_NAME")), None), 60)
+        if not sheet:
+            return "no Permissions sheet"
+        window = wait_for(s.settings_window, 30)
+        faults = []
+        transient = s.x.numbers(sheet, "WM_TRANSIENT_FOR", 33, 1)
+        if not window or transient != [window]:
+            faults.append(f"transient for {transient}, the settings window {window}")
+        if "_NET_WM_WINDOW_TYPE_DIALOG" not in s.prop(sheet, "_NET_WM_WINDOW_TYPE"):
+            faults.append("not a dialog: " + s.prop(sheet, "_NET_WM_WINDOW_TYPE").strip())
+        actions = wait_for(lambda: s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") if "=" in
+                           s.prop(sheet, "_NET_WM_ALLOWED_ACTIONS") else "", 5)
+        # A frame of the manager's shows its buttons; what it allows besides is reached only by its own keys.
+        extents = s.x.numbers(sheet, "_NET_FRAME_EXTENTS", 6, 4)
+        if any(extents):
+            faults.append(f"framed by the manager {extents}")
+        offered = [a for a in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT") if "_NET_WM_ACTION_" + a in actions]
+        told = (" (allowed: " + ", ".join(a.lower() for a in offered) + ")") if offered else \
+            ("" if actions else " (no allowed actions written)")
+        return ("ok, no frame of the manager's" if not faults else "; ".join(faults)) + told
+    finally:
+        s.stop_dock()
+
+
+def check_two_monitor_bar(s):
+    """Each monitor's dock window ends at the work area cut to that monitor."""
+    x, y, w, h = s.work_area()
+    found = []
+    faults = []
+    for window in s.ours():
+        if "_NET_WM_WINDOW_TYPE_DOCK" not in s.prop(window, "_NET_WM_WINDOW_TYPE"):
+            continue
+        frame = s.geometry(window)
+        if not frame or frame[3] < 40:
+            continue
+        monitor = FIRST_MONITOR if frame[0] < FIRST_MONITOR[2] else SMALL_MONITOR
+        expected = min(monitor[1] + monitor[3], y + h)
+        bottom = frame[1] + frame[3]
+        found.append(f"{'first' if monitor == FIRST_MONITOR else 'small'} {bottom}")
+        if bottom != expected:
+            faults.append(f"ends at {bottom}, not {expected}")
+    if len(found) < 2:
+        faults.append(f"{len(found)} dock windows")
+    return ("ok" if not faults else "; ".join(faults)) + f" ({', '.join(found)}; work area {x},{y} {w}x{h})"
+
+
+def open_on_small_monitor(s):
+    s.move(2000, 300)
+    s.launch_again()
+    return wait_for(s.settings_window, 30)
+
+
+def whole_in(s, window, monitor, timeout=15):
+    started = time.monotonic()
+    frame = wait_for(lambda: (lambda f: f if inside(f, monitor) else None)(s.outer_frame(window)), timeout, 0.1)
+    return frame, time.monotonic() - started
+
+
+def check_small_monitor(s, window):
+    if not window:
+        return "no settings window"
+    frame, _ = whole_in(s, window, SMALL_MONITOR)
+    extents = s.x.numbers(window, "_NET_FRAME_EXTENTS", 6, 4)
+    if frame:
+        return f"ok, frame {frame} (extents {extents})"
+    return f"frame {s.outer_frame(window)} (extents {extents}), not whole on the monitor"
+
+
+def check_monitor_gone(s, window, shrink):
+    if not window:
+        return "no settings window"
+    s.tool("xrandr", "--delmonitor", "MONITOR-2")
+    if shrink:
+        s.tool("xrandr", "--newmode", "1600x900", "0", "1600", "0", "0", "0", "900", "0", "0", "0")
+        s.tool("xrandr", "--addmode", "screen", "1600x900")
+        s.tool("xrandr", "--output", "screen", "--mode", "1600x900", "--fb", "1600x900")
+    frame, took = whole_in(s, window, FIRST_MONITOR)
+    if frame:
+        return f"ok in {took:.1f} s, frame {frame}"
+    return f"frame {s.outer_frame(window)}, not whole on the first monitor"
+
+
+def restore_small_monitor(s, window):
+    """The small monitor back, the window closed and opened again on it."""
+    s.tool("xrandr", "--setmonitor", "MONITOR-2", "800/200x600/150+1600+0", "none")
+    if window:
+        s.x.root_message(window, "_NET_CLOSE_WINDOW", [0, 2])
+        wait_for(lambda: not s.settings_window(), 15)
+    return open_on_small_monitor(s)
+
+
+def check_reopen(s, window):
+    if not window:
+        return "no settings window"
+    s.tool("xdotool", "windowmove", str(window), "1900", "200")
+    frame = wait_for(lambda: (lambda f: f if f and not inside(f, FIRST_MONITOR) else None)(s.outer_frame(window)), 5)
+    moved = "" if frame else " (the manager kept it on the monitor)"
+    s.move(400, 300)
+    s.launch_again()
+    frame, _ = whole_in(s, window, FIRST_MONITOR)
+    active = s.active() == window
+    if frame:
+        return f"ok, frame {frame}" + ("" if active else "; not active") + moved
+    return f"frame {s.outer_frame(window)}, not whole on the first monitor" + moved
+
+
+def run_monitors(manager, quayline, results):
+    work = tempfile.mkdtemp(prefix="quayline-wm-monitors-")
+    s = None
+
+    def record(name, call):
+        try:
+            results[name] = call()
+        except Exception as error:
+            results[name] = f"not run: {error}"
+        print(f"{manager:>18} {name:>11}: {results[name]}", flush=True)
+    try:
+        s = Session(manager, quayline, work, width=2400, monitors=(FIRST_MONITOR, SMALL_MONITOR))
+        s.start_dock({})
+        record("2-mon bar", lambda: check_two_monitor_bar(s))
+        window = open_on_small_monitor(s)
+        record("small mon", lambda: check_small_monitor(s, window))
+        record("mon gone", lambda: check_monitor_gone(s, window, False))
+        window = restore_small_monitor(s, window)
+        record("gone+shrink", lambda: check_monitor_gone(s, window, True))
+        record("reopen", lambda: check_reopen(s, window))
+    except Exception as error:
+        for name in ("2-mon bar", "small mon", "mon gone", "gone+shrink", "reopen"):
+            results.setdefault(name, f"not run: {error}")
+        print(f"{manager:>18}: {error}", flush=True)
+    finally:
+        if s:
+            s.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def keep_debug_log_of_faults(s, results):
     """The first start's debug log, written out as the program ended, beside the screens kept of its faults."""
     faulty = [name for name in ("map", "panels", "clicks", "magnify", "max/full")
@@ -1070,7 +1371,7 @@ def keep_debug_log_of_faults(s, results):
         print(f"{s.manager:>18}: debug log kept in {kept}", flush=True)
 
 
-def run_manager(manager, quayline):
+def run_manager(manager, quayline, checks=ALL_CHECKS):
     work = tempfile.mkdtemp(prefix="quayline-wm-")
     results = {}
     s = None
@@ -1081,50 +1382,70 @@ def run_manager(manager, quayline):
         except Exception as error:  # a check that could not run says why, the others still run
             results[name] = f"not run: {error}"
         print(f"{manager:>18} {name:>9}: {results[name]}", flush=True)
+    first = [name for name in ("map", "panels", "clicks", "restore", "magnify", "alt-tab", "max/full")
+             if name in checks]
     try:
         s = Session(manager, quayline, work)
-        _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
-        _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
-        terminal, _ = s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
-        s.move(800, 300)
-        time.sleep(1)
-        plain = s.screen()
+        if "sheet" in checks:
+            record("sheet", lambda: check_sheet(s))
+        if not set(checks) & set(CHECKS):
+            raise StopIteration
+        if "beside" in checks or first:
+            _, other = s.xterm(OTHER_PAPER, "-geometry", "60x16+900+120")
+            _, maximize = s.xterm(MAXIMIZE_PAPER, "-geometry", "60x16+500+300")
+            terminal, _ = s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+            s.move(800, 300)
+            time.sleep(1)
+            plain = s.screen()
         # Overlap avoidance would move the xterm under the bar out of its way: the clicks beside it have a start of
         # their own without it.
-        dock = s.start_dock({})
-        record("beside", lambda: check_beside(s, dock))
-        s.stop_dock()
-        dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
-                             "enableAltTabWindowSwitcher": True})
-        record("map", lambda: check_map(s, dock))
-        record("panels", lambda: check_panels(s, dock))
-        record("clicks", lambda: check_clicks(s, other, terminal))
-        record("restore", lambda: check_restore(s))
-        record("magnify", lambda: check_magnification(s, dock, plain))
-        record("alt-tab", lambda: check_alt_tab(s, dock))
-        record("max/full", lambda: check_maximize_and_full_screen(s, dock, plain, maximize))
-        if s.dock.poll() is not None:
-            results["stderr"] = f"the program ended ({s.dock.returncode})"
-        s.stop_dock()
-        keep_debug_log_of_faults(s, results)
+        if "beside" in checks:
+            dock = s.start_dock({})
+            record("beside", lambda: check_beside(s, dock))
+            s.stop_dock()
+        if first:
+            dock = s.start_dock({"avoidDockOverlap": True, "enableWindowPreviews": True, "hoverToActivate": True,
+                                 "enableAltTabWindowSwitcher": True})
+            steps = {"map": lambda: check_map(s, dock), "panels": lambda: check_panels(s, dock),
+                     "clicks": lambda: check_clicks(s, other, terminal), "restore": lambda: check_restore(s),
+                     "magnify": lambda: check_magnification(s, dock, plain),
+                     "alt-tab": lambda: check_alt_tab(s, dock),
+                     "max/full": lambda: check_maximize_and_full_screen(s, dock, plain, maximize)}
+            for name in first:
+                record(name, steps[name])
+            if s.dock.poll() is not None and "stderr" in checks:
+                results["stderr"] = f"the program ended ({s.dock.returncode})"
+            s.stop_dock()
+            keep_debug_log_of_faults(s, results)
         for process in s.processes[2:]:
             if process.args and process.args[0] == "xterm" and process.poll() is None:
                 process.kill()
-        s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
-        s.start_dock({"enableAutoHide": True, "dockPosition": '"left"', "enableWindowPreviews": True,
-                      "hoverToActivate": True})
-        record("auto-hide", lambda: check_auto_hide(s))
-        s.stop_dock()
-        if "stderr" not in results:
+        if "auto-hide" in checks:
+            s.xterm(TERMINAL_PAPER, "-class", "DriverTerm", "-geometry", "60x16+300+120")
+            s.start_dock({"enableAutoHide": True, "dockPosition": '"left"', "enableWindowPreviews": True,
+                          "hoverToActivate": True})
+            record("auto-hide", lambda: check_auto_hide(s))
+            s.stop_dock()
+        if "edge" in checks:
+            s.start_dock({})
+            record("edge", lambda: check_edge(s))
+            if s.dock.poll() is not None and "stderr" in checks:
+                results["stderr"] = f"the program ended ({s.dock.returncode})"
+            s.stop_dock()
+        if "stderr" in checks and "stderr" not in results:
             record("stderr", lambda: check_stderr(s))
+    except StopIteration:
+        pass
     except Exception as error:
-        for name in CHECKS:
+        for name in [name for name in checks if name in CHECKS]:
             results.setdefault(name, f"not run: {error}")
         print(f"{manager:>18}: {error}", flush=True)
     finally:
         if s:
             s.close()
         shutil.rmtree(work, ignore_errors=True)
+    if set(checks) & set(MONITOR_CHECKS):
+        run_monitors(manager, quayline, results)
     return results
 
 
@@ -1132,15 +1453,23 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build/debug/src/app/quayline"))
     parser.add_argument("--managers", default=",".join(MANAGERS))
+    parser.add_argument("--checks", default=",".join(ALL_CHECKS),
+                        help="the checks to run, of " + ", ".join(ALL_CHECKS) + " ('monitors' names the last five)")
     arguments = parser.parse_args()
+    wanted = arguments.checks.split(",")
+    if "monitors" in wanted:
+        wanted += MONITOR_CHECKS
+    checks = [name for name in ALL_CHECKS if name in wanted]
+    if not checks:
+        parser.error("no known check in --checks")
     table = {}
     for manager in arguments.managers.split(","):
-        table[manager] = run_manager(manager, os.path.abspath(arguments.quayline))
+        table[manager] = run_manager(manager, os.path.abspath(arguments.quayline), checks)
     print()
-    print("| window manager | " + " | ".join(CHECKS) + " |")
-    print("|---" * (len(CHECKS) + 1) + "|")
+    print("| window manager | " + " | ".join(checks) + " |")
+    print("|---" * (len(checks) + 1) + "|")
     for manager, results in table.items():
-        print(f"| {manager} | " + " | ".join(results.get(name, "") for name in CHECKS) + " |")
+        print(f"| {manager} | " + " | ".join(results.get(name, "") for name in checks) + " |")
     return 0
 
 

@@ -86,7 +86,7 @@
     </message>
     <message>
         <source>With the menu bar icon off, you can still reopen Settings from the dock&apos;s profile or settings button — or by relaunching Quayline Pro from Finder, Spotlight, or Launchpad.</source>
-        <translation>With the menu bar icon off, you can still reopen Settings from the dock&apos;s profile or settings button — or by starting Quayline Pro again from the desktop&apos;s application menu or the file manager.</translation>
+        <translation>With the tray icon off, you can still reopen Settings from the dock&apos;s profile or settings button — or by starting Quayline Pro again from the desktop&apos;s application menu or the file manager.</translation>
     </message>
     <message>
         <source>Long-press a pinned folder to browse its contents in a panel, or open it in Finder</source>
@@ -114,11 +114,11 @@
     </message>
     <message>
         <source>Surface minimized windows from menu bar and background (agent) apps as tiles at the end of the dock, like the native Dock. Click a tile to restore the window.</source>
-        <translation>Surface minimized windows from menu bar and background (agent) apps as tiles at the end of the dock. Click a tile to restore the window.</translation>
+        <translation>Surface minimized windows from tray and background apps as tiles at the end of the dock. Click a tile to restore the window.</translation>
     </message>
     <message>
         <source>Surface minimized windows from menu bar and background apps as tiles at the end of the dock, like the native Dock parks them near Trash. Click a tile to restore that window.</source>
-        <translation>Surface minimized windows from menu bar and background apps as tiles at the end of the dock, beside the Trash. Click a tile to restore that window.</translation>
+        <translation>Surface minimized windows from tray and background apps as tiles at the end of the dock, beside the Trash. Click a tile to restore that window.</translation>
     </message>
     <message>
         <source>Liquid Glass, Frosted, Solid, or Clear dock background</source>
@@ -199,6 +199,50 @@
     <message>
         <source>SF symbol for the Show Desktop widget</source>
         <translation>Symbol for the Show Desktop widget</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Menu Bar Icon</source>
+        <translation>Tray Icon</translation>
+    </message>
+    <message>
+        <source>Show Quayline Pro in the menu bar</source>
+        <translation>Show Quayline Pro in the system tray</translation>
+    </message>
+    <message>
+        <source>Show Minimized Windows From Menu Bar Apps</source>
+        <translation>Show Minimized Windows From Tray and Background Apps</translation>
+    </message>
+    <message>
+        <source>Also surface minimized windows from apps that already have a dock icon, not just menu bar and background apps. These tiles can duplicate an app&apos;s own icon.</source>
+        <translation>Also surface minimized windows from apps that already have a dock icon, not just tray and background apps. These tiles can duplicate an app&apos;s own icon.</translation>
+    </message>
+    <message>
+        <source>Surface minimized windows from every app, including ones that already have a dock icon, not just menu bar and background apps.</source>
+        <translation>Surface minimized windows from every app, including ones that already have a dock icon, not just tray and background apps.</translation>
+    </message>
+    <message>
+        <source>Also hide when a window covers everything below the menu bar, like a maximized video player. True fullscreen apps always hide the dock. Not used while Avoid Dock Overlap is on, since that resizes the window instead.</source>
+        <translation>Also hide when a window covers the whole work area, like a maximized video player. True fullscreen apps always hide the dock. Not used while Avoid Dock Overlap is on, since that resizes the window instead.</translation>
+    </message>
+    <message>
+        <source>Treat windows covering the whole screen below the menu bar as fullscreen</source>
+        <translation>Treat windows covering the whole work area as fullscreen</translation>
+    </message>
+    <message>
+        <source>Include background, menu bar, and helper apps that are running without open windows</source>
+        <translation>Include background, tray, and helper apps that are running without open windows</translation>
     </message>
 </context>
 <context>

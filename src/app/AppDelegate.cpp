@@ -19,6 +19,7 @@
 #include "core/DebugLogger.h"
 #include "core/QuitRequested.h"
 #include "core/ScreenIdentity.h"
+#include "core/StrandedWindowRecovery.h"
 #include "core/UpdaterState.h"
 #include "core/WindowCycler.h"
 #include "dock/bar/DockNavController.h"
@@ -130,7 +131,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     , m_menuHandler(std::make_unique<MenuHandler>(platform))
     , m_iconAppearanceMonitor(std::make_unique<IconAppearanceMonitor>(platform))
     , m_backupScheduler(std::make_unique<AutomaticBackupScheduler>(platform))
-    , m_container(std::make_unique<AppContainer>(platform)) {
+    , m_container(std::make_unique<AppContainer>(platform))
+    , m_strandedWindows(std::make_unique<StrandedWindowRecovery>(platform.displays())) {
     connect(&m_platform.appLifecycle(), &platform::AppLifecycle::reopenRequested, this,
             &AppDelegate::applicationShouldHandleReopen);
     connect(&m_platform.statusItem(), &platform::StatusItem::clicked, this, &AppDelegate::statusBarIconClicked);

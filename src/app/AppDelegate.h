@@ -25,6 +25,7 @@ class IconAppearanceMonitor;
 class MenuHandler;
 class ScreenCoordinator;
 class ScriptingInterface;
+class StrandedWindowRecovery;
 class AppWindowCycling;
 class WindowCycler;
 
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<IconAppearanceMonitor> m_iconAppearanceMonitor;
     std::unique_ptr<AutomaticBackupScheduler> m_backupScheduler;
     std::unique_ptr<AppContainer> m_container;
+    std::unique_ptr<StrandedWindowRecovery> m_strandedWindows;
     // The file tray's entries live as long as the app, whatever docks come and go.
     std::shared_ptr<FileTrayStorage> m_fileTray;
     // Declared after the container, whose services it uses, so it goes first.

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace quayline {
 
@@ -92,6 +93,77 @@ QString shortTimeFormat(const QLocale& locale) {
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(seconds);
     return format.trimmed();
+}
+
+namespace {
+
+// A date format's pieces: a field (a run of one pattern letter) or the text between fields, quotes kept.
+struct DateFormatPiece {
+    QString text;
+    QChar field; // the pattern letter, or null for text
+};
+
+std::vector<DateFormatPiece> dateFormatPieces(const QString& format) {
+    std::vector<DateFormatPiece> pieces;
+    const auto appendText = [&](QStringView text) {
+        if (pieces.empty() || !pieces.back().field.isNull()) pieces.push_back({QString(), QChar()});
+        pieces.back().text += text;
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            qsizetype end = format.indexOf(u'\'', i + 1);
+            end = end < 0 ? format.size() : end + 1;
+            appendText(QStringView(format).mid(i, end - i));
+            i = end;
+        } else if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype end = i;
+            while (end < format.size() && format.at(end) == c)
+                ++end;
+            pieces.push_back({format.mid(i, end - i), c});
+            i = end;
+        } else {
+            appendText(QStringView(format).mid(i, 1));
+            ++i;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+QString weekdayMonthDayFormat(const QLocale& locale) {
+    std::vector<DateFormatPiece> pieces = dateFormatPieces(locale.dateFormat(QLocale::LongFormat));
+    // The year goes with the text that joins it to the date (before it when a field comes first, else after it)
+    // and with a word that ends the date after it ("yyyy 'г'.").
+    for (auto year = pieces.begin(); year != pieces.end();) {
+        if (year->field != u'y') {
+            ++year;
+            continue;
+        }
+        auto first = year, last = year + 1;
+        const bool textAfter = last != pieces.end() && last->field.isNull();
+        if (year != pieces.begin() && (year - 1)->field.isNull() && year - 1 != pieces.begin()) {
+            first = year - 1;
+            if (textAfter && last + 1 == pieces.end()) ++last;
+        } else if (textAfter) {
+            ++last;
+        }
+        year = pieces.erase(first, last);
+    }
+    bool hasWeekday = false;
+    QString format;
+    for (DateFormatPiece& piece : pieces) {
+        if (piece.field == u'd' && piece.text.size() >= 3) {
+            piece.text = QStringLiteral("ddd");
+            hasWeekday = true;
+        } else if (piece.field == u'M' && piece.text.size() >= 3) {
+            piece.text = QStringLiteral("MMM");
+        }
+        format += piece.text;
+    }
+    format = format.trimmed();
+    return hasWeekday ? format : QStringLiteral("ddd ") + format;
 }
 
 QString shortTimeText(QTime time, const QLocale& locale) {

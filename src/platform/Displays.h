@@ -3,6 +3,7 @@
 #include "platform/DevicePixels.h"
 
 #include <QList>
+#include <QMargins>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -70,6 +71,19 @@ public:
     // frame itself when the bands would leave nothing.
     static QRectF frameLessBands(const DisplayInfo& display, const QList<ReservedBand>& bands);
 
+    // The frame the window manager puts around one of our own framed windows, or will once it maps it: asks the
+    // manager to tell it before then, where it answers such a request (false where it does not, nothing asked); the
+    // answer comes as frameExtentsChanged. Main thread.
+    virtual bool requestFrameExtents(quint32 window) {
+        Q_UNUSED(window);
+        return false;
+    }
+    // The frame's width on each side in logical pixels, as the manager last told it; none before it has.
+    virtual std::optional<QMargins> frameExtents(quint32 window) const {
+        Q_UNUSED(window);
+        return std::nullopt;
+    }
+
     // How the window server's device pixels map onto these screens' logical pixels, for the backend's facilities
     // that read or write the window server's coordinates. Any thread.
     DevicePixels devicePixels() const {
@@ -79,6 +93,8 @@ public:
 
 Q_SIGNALS:
     void displaysChanged();
+    // The manager told (again) the frame it puts around one of our windows.
+    void frameExtentsChanged(quint32 window);
 
 protected:
     Displays() = default;

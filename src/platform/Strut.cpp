@@ -1,6 +1,7 @@
 #include "platform/Strut.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -74,12 +75,36 @@ QRectF Strut::visibleArea(const QRectF& monitor, const QSizeF& rootSize, const Q
     return QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
 }
 
-QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& monitor, const QRectF& workArea,
-                             qsizetype monitorCount) {
+QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
+                             const QList<Strut>& struts) {
     if (workArea.isEmpty()) return area;
-    if (monitorCount > 1 && !monitor.contains(workArea)) return area;
-    const QRectF bounded = area & workArea;
-    return bounded.isEmpty() ? area : bounded;
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
+    const auto explained = [&](auto edgeOf) {
+        return std::any_of(struts.cbegin(), struts.cend(), [&](const Strut& strut) { return edgeOf(strut); });
+    };
+    double left = area.left();
+    double right = area.x() + area.width();
+    double top = area.top();
+    double bottom = area.y() + area.height();
+    const double workLeft = workArea.left();
+    const double workRight = workArea.x() + workArea.width();
+    const double workTop = workArea.top();
+    const double workBottom = workArea.y() + workArea.height();
+    // An edge cuts the area where it crosses it, unless a client's strut put it there: the struts were counted per
+    // monitor above, and the work area stretches each across the whole desktop.
+    if (workLeft > left && workLeft < right &&
+        !explained([&](const Strut& s) { return s.left > 0 && near(s.left, workLeft); }))
+        left = workLeft;
+    if (workRight < right && workRight > left &&
+        !explained([&](const Strut& s) { return s.right > 0 && near(rootSize.width() - s.right, workRight); }))
+        right = workRight;
+    if (workTop > top && workTop < bottom &&
+        !explained([&](const Strut& s) { return s.top > 0 && near(s.top, workTop); }))
+        top = workTop;
+    if (workBottom < bottom && workBottom > top &&
+        !explained([&](const Strut& s) { return s.bottom > 0 && near(rootSize.height() - s.bottom, workBottom); }))
+        bottom = workBottom;
+    return QRectF(left, top, right - left, bottom - top);
 }
 
 } // namespace platform

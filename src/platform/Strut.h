@@ -38,12 +38,12 @@ struct Strut {
     // and leaves this one alone; a band of a span beside the monitor leaves it alone too.
     static QRectF visibleArea(const QRectF& monitor, const QSizeF& rootSize, const QList<Strut>& struts);
 
-    // A monitor's visible area (root coordinates) also kept inside the window manager's work area, which counts
-    // the manager's own panels that set no strut. The work area is one rectangle for the whole desktop: with
-    // one monitor it always bounds it; with several only when it lies within this monitor. One that leaves
-    // nothing of the area is ignored.
-    static QRectF withinWorkArea(const QRectF& area, const QRectF& monitor, const QRectF& workArea,
-                                 qsizetype monitorCount);
+    // A monitor's visible area (root coordinates) also kept out of the manager's own panels that set no strut, which
+    // only the work area tells of. The work area is one rectangle for the whole desktop: each of its edges that no
+    // client's strut explains (the struts count per monitor already) is a panel's, and cuts every monitor it crosses,
+    // as it bounds a lone monitor. A cut that would leave nothing of the area is ignored.
+    static QRectF withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
+                                 const QList<Strut>& struts);
 };
 
 } // namespace platform

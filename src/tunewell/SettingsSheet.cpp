@@ -1,5 +1,6 @@
 #include "tunewell/SettingsSheet.h"
 
+#include "core/StrandedWindowRecovery.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
@@ -52,7 +53,10 @@ protected:
 
 SettingsSheet::SettingsSheet(const std::optional<QString>& title, QWidget* content, QWidget* parent,
                              std::function<void()> onDismiss)
-    : QDialog(parent)
+    // A dialog of its window's, which the manager keeps with it: without a frame of its own, so that it shows no
+    // minimize or maximize (openbox offers both on any framed dialog, whatever the window asks) and no second title
+    // beside its own header.
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_title(title)
     , m_content(content)
     , m_onDismiss(std::move(onDismiss)) {
@@ -116,8 +120,10 @@ void placeOverParentWindow(QDialog& dialog) {
     QWidget* parent = dialog.parentWidget();
     if (!parent || dialog.isVisible()) return;
     QWidget* over = parent->window();
-    if (!dialog.findChild<QObject*>(QStringLiteral("MovesWithParentWindow"), Qt::FindDirectChildrenOnly))
+    if (!dialog.findChild<QObject*>(QStringLiteral("MovesWithParentWindow"), Qt::FindDirectChildrenOnly)) {
         new MovesWithParentWindow(dialog, *over);
+        quayline::StrandedWindowRecovery::comesBackByItself(dialog);
+    }
     dialog.ensurePolished();
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     const QRect window = over->frameGeometry();
@@ -176,6 +182,14 @@ void SettingsSheet::setVisible(bool visible) {
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) KeepsFocusOverParentWindow::activate(*this);
     });
+}
+
+void SettingsSheet::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // No frame of the manager's: an edge of its own against the window under it.
+    QPainter painter(this);
+    painter.setPen(primaryColor(palette(), isDarkAppearance(palette()) ? 0.2 : 0.15));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void SettingsSheet::done(int result) {

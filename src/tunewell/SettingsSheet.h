@@ -17,7 +17,8 @@ namespace tunewell {
 // moves along with that window. A dialog without a parent, or already on screen, is left alone.
 void placeOverParentWindow(QDialog& dialog);
 
-// A settings-styled sheet: a window-modal dialog over the settings window, 380 to 420 points wide, its height
+// A settings-styled sheet: a window-modal dialog over the settings window without a frame of the window manager's
+// (transient for the window, of the dialog type), 380 to 420 points wide, its height
 // following the content. With a title it has a header (the title and a round close button) and the content
 // right under it; without one only the content, 20 points from the top, which must offer its own way out.
 // Closing it in any way calls `onDismiss`, with which the owner clears its flag.
@@ -41,6 +42,7 @@ public:
 
 protected:
     void done(int result) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<QString> m_title;

@@ -90,8 +90,8 @@ QWidget* settingsTitleColumn(const QString& title, const std::optional<QString>&
 
 QHBoxLayout* settingsTitleLine(const QString& title, const std::optional<QString>& description, QWidget* trailing) {
     auto* row = new QHBoxLayout;
-    row->addWidget(settingsTitleColumn(title, description), 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The text takes the room the trailing control leaves: a wrapping label's own width is a guess far narrower.
+    row->addWidget(settingsTitleColumn(title, description), 1, Qt::AlignVCenter);
     row->addWidget(trailing, 0, Qt::AlignVCenter);
     return row;
 }

@@ -1,5 +1,6 @@
 #include "tunewell/SettingsWindow.h"
 
+#include "core/StrandedWindowRecovery.h"
 #include "platform/FrontProcess.h"
 #include "platform/Geometry.h"
 #include "tunewell/SettingsKit.h"
@@ -7,11 +8,14 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace tunewell {
 
@@ -23,6 +27,16 @@ QRectF topLeftVisibleFrame(const platform::DisplayInfo& screen) {
     const std::optional<platform::DisplayInfo> main = displays ? displays->mainDisplay() : std::nullopt;
     return platform::toTopLeftOrigin(displays ? displays->windowFrame(screen) : screen.visibleFrame,
                                      main ? main->frame.height() : screen.frame.height());
+}
+
+// The displays' whole frames, top-left origin, in the order of displays().
+QList<QRect> displayFrames(const platform::Displays& displays) {
+    const std::optional<platform::DisplayInfo> main = displays.mainDisplay();
+    QList<QRect> frames;
+    for (const platform::DisplayInfo& screen : displays.displays())
+        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
+                          .toAlignedRect());
+    return frames;
 }
 
 } // namespace
@@ -43,6 +57,23 @@ SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder
     // Ctrl+W and Ctrl+Alt+W close; Ctrl+Shift+W does not.
     for (const QKeySequence& chord : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)})
         connect(new QShortcut(chord, this), &QShortcut::activated, this, &SettingsWindow::closeByUser);
+    quayline::StrandedWindowRecovery::comesBackByItself(*this);
+    if (platform::Displays* displays = SettingsKit::services().displays) {
+        // Once for a burst of changes, after Qt's screens have taken them.
+        connect(displays, &platform::Displays::displaysChanged, this, [this] {
+            if (std::exchange(m_strandCheckPosted, true)) return;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_strandCheckPosted = false;
+                    comeBackIfStranded();
+                },
+                Qt::QueuedConnection);
+        });
+        connect(displays, &platform::Displays::frameExtentsChanged, this, [this](quint32 window) {
+            if (m_awaitingFrame && internalWinId() && window == quint32(internalWinId())) showOnceFramed();
+        });
+    }
 }
 
 SettingsWindow::~SettingsWindow() {
@@ -67,15 +98,71 @@ void SettingsWindow::installContent(const std::optional<platform::DisplayInfo>& 
         setFixedSize(m_contentSize);
     }
     place();
+    if (m_awaitingFrame) return;
     if (!isVisible()) {
         // The window manager activates it once it has mapped it (see eventFilter).
         m_awaitingMap = true;
         winId();
         windowHandle()->installEventFilter(this);
+        // Where the manager tells the frame it will add before it maps the window, the window maps placed with it:
+        // a manager may keep a window's frame on its monitor by moving it, not by taking the size it was placed for.
+        platform::Displays* displays = SettingsKit::services().displays;
+        if (displays && displays->requestFrameExtents(quint32(winId()))) {
+            m_awaitingFrame = true;
+            // A manager that never answers: mapped all the same, and placed again once mapped.
+            QTimer::singleShot(std::chrono::milliseconds(400), this, [this] {
+                if (m_awaitingFrame) showOnceFramed();
+            });
+            return;
+        }
         show();
     } else {
         bringToFront();
     }
+}
+
+void SettingsWindow::showOnceFramed() {
+    m_awaitingFrame = false;
+    // Closed meanwhile.
+    if (!m_content) return;
+    place();
+    show();
+}
+
+QMargins SettingsWindow::frameMargins() const {
+    if (const platform::Displays* displays = SettingsKit::services().displays; displays && internalWinId())
+        if (const std::optional<QMargins> told = displays->frameExtents(quint32(internalWinId()))) return *told;
+    return windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
+}
+
+bool SettingsWindow::showsWhole() const {
+    const platform::Displays* displays = SettingsKit::services().displays;
+    if (!isVisible() || !displays) return false;
+    // Displays do not overlap: the parts on each add up to the whole where nothing lies off them.
+    const QRect frame = frameGeometry();
+    qint64 shown = 0;
+    for (const QRect& display : displayFrames(*displays)) {
+        const QRect part = display & frame;
+        shown += qint64(part.width()) * part.height();
+    }
+    return shown >= qint64(frame.width()) * frame.height();
+}
+
+void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
+    m_area = topLeftVisibleFrame(screen);
+    // The size it has now, the user's or the one the last display gave it, shrunk only where this one is smaller.
+    m_contentSize = size();
+    place();
+}
+
+void SettingsWindow::comeBackIfStranded() {
+    const platform::Displays* displays = SettingsKit::services().displays;
+    if (!displays || !isVisible() || !m_content) return;
+    const QList<QRect> frames = displayFrames(*displays);
+    if (quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), frames)) return;
+    const QList<platform::DisplayInfo> all = displays->displays();
+    const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), frames);
+    if (nearest >= 0 && nearest < all.size()) placeOn(all[nearest]);
 }
 
 void SettingsWindow::releaseContent() {
@@ -120,14 +207,14 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         m_awaitingMap = false;
         // The decorations are known now: centre the whole frame, not only the content. A size that changed since
         // the placement is the user's (or the window manager's) and is kept where it is.
-        if (windowHandle()->frameMargins() != m_placedWithFrame && size() == m_placedSize) place();
+        if (frameMargins() != m_placedWithFrame && size() == m_placedSize) place();
         bringToFront();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void SettingsWindow::place() {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = frameMargins();
     m_placedWithFrame = frame;
     // The whole frame inside the visible frame: a smaller monitor gets a smaller window (never below the minimum).
     QSize content = m_contentSize;
@@ -185,6 +272,8 @@ void SettingsWindowManager::show() {
         if (!m_window->content()) {
             m_window->installContent(screen, m_windowSize);
         } else {
+            // Partly off the displays (one went while it was open, or the manager put it there): where the user looks.
+            if (m_window->isVisible() && !m_window->showsWhole()) m_window->placeOn(*screen);
             m_window->bringToFront();
         }
         return;

@@ -42,6 +42,10 @@ public:
     void releaseContent();
     // Raises the window and asks the window manager to activate it, with the server's time.
     void bringToFront();
+    // Whether the whole window shows on the displays (it may lie across two); a window not shown does not.
+    bool showsWhole() const;
+    // Centres the shown window in `screen`'s visible frame, at its size where that fits, as installContent does.
+    void placeOn(const platform::DisplayInfo& screen);
     // A close the user asked for through the window's own commands (Ctrl+W, a page's button); the window manager's
     // close button counts as the user's too. Any other close (quitting closes every window) is not.
     void closeByUser();
@@ -60,6 +64,12 @@ protected:
 private:
     void place();
     QRectF placementArea() const;
+    // The frame the window manager puts around the window, as it told it, else as Qt reads it once mapped.
+    QMargins frameMargins() const;
+    // Maps the window once the manager has told its frame, placed with it.
+    void showOnceFramed();
+    // The displays changed: a window that lies on none of them now (its centre on none) comes onto the nearest.
+    void comeBackIfStranded();
 
     ViewBuilder m_viewBuilder;
     QPointer<QWidget> m_content;
@@ -73,12 +83,14 @@ private:
     QMargins m_placedWithFrame;
     QSize m_placedSize;
     bool m_awaitingMap = false;
+    bool m_awaitingFrame = false;
+    bool m_strandCheckPosted = false;
     bool m_closingByUser = false;
 };
 
 // Opens the settings window on request: the first call creates it, later calls reuse it; while it is open it is
-// only brought forward, and after a close its content is rebuilt at `windowSize` and centred on the display that
-// now holds the pointer.
+// only brought forward (and centred on the display that holds the pointer when part of it shows on none), and after a
+// close its content is rebuilt at `windowSize` and centred on the display that now holds the pointer.
 class SettingsWindowManager : public QObject {
     Q_OBJECT
 public:

@@ -21,7 +21,9 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsSidebar.h"
+#include "tunewell/SettingsViewMarks.h"
 #include "tunewell/SettingsWindow.h"
 
 #include <QAbstractButton>
@@ -38,11 +40,13 @@ namespace {
 
 using test::waitUntil;
 
-// The other system's names for its own things, and its Command key's sign.
+// The other system's names for its own things, its modifier keys and their signs, and the menu bar along the top
+// of its screen, which this desktop does not have.
 const QRegularExpression& otherSystemWords() {
     static const QRegularExpression words(
         QStringLiteral("\\b(macOS|Macs?|Finder|Mission Control|Spotlight|Launchpad|System Settings|Exposé|"
-                       "Liquid Glass|Night Shift|SF [Ss]ymbols?)\\b|⌘|\\b[Nn]ative [Dd]ock\\b|\\bsystem Dock\\b"));
+                       "Liquid Glass|Night Shift|SF [Ss]ymbols?|Option|Command|[Mm]enu [Bb]ar)\\b|[⌘⌥⌃]|"
+                       "\\b[Nn]ative [Dd]ock\\b|\\bsystem Dock\\b"));
     return words;
 }
 
@@ -140,6 +144,8 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
     // The sidebar is what the user can open: every page of it, in turn.
     const tunewell::SettingsSidebar* sidebar = view()->kitView().sidebar();
     QList<qint64> pages;
+    QStringList initializerKeys;
+    QString initializerText;
     for (const tunewell::SettingsTab& tab : sidebar->tabs())
         pages << tab.id;
     ASSERT_GE(pages.size(), 10);
@@ -154,7 +160,16 @@ TEST_P(DesktopWords, no_page_and_no_search_row_names_the_other_desktop_system) {
         QCoreApplication::processEvents();
         const QStringList found = otherSystemTexts(shownTexts(*window()));
         EXPECT_TRUE(found.isEmpty()) << "page " << page << ":\n" << found.join(u'\n').toStdString();
+        for (const tunewell::SettingsPicker* picker : window()->findChildren<tunewell::SettingsPicker*>())
+            if (tunewell::settingsSearchTargetOf(picker) == QLatin1String("interactions.keyboardInitializer")) {
+                initializerKeys = picker->optionTexts();
+                initializerText = picker->description();
+            }
     }
+    // The keys by the names this desktop prints on them, and the advice names the choice as the picker does.
+    EXPECT_EQ(initializerKeys, (QStringList{"Alt", "Ctrl", "Super", "Shift"}));
+    EXPECT_TRUE(initializerText.contains(QLatin1String("Set it to Super to switch with Super-Tab")))
+        << initializerText.toStdString();
 
     // Each row search can offer here, whatever the settings: its title, its description and its section.
     ASSERT_TRUE(waitUntil([] { return !view()->searchItems().empty(); }));

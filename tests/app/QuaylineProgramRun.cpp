@@ -117,11 +117,14 @@ QString windowNameOf(const XvfbSession& session, quint32 window) {
     return out ? QString::fromUtf8(out->trimmed()) : QString();
 }
 
-std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible) {
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible,
+                                         const std::optional<QRect>& monitor) {
     for (const quint32 window : windowsOfQuayline(session, onlyVisible)) {
         const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
                                                                 QStringLiteral("_NET_WM_WINDOW_TYPE")});
-        if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);
+        if (!type || !type->contains("_NET_WM_WINDOW_TYPE_DOCK")) continue;
+        const std::optional<WindowGeometry> geometry = geometryOf(session, window);
+        if (!monitor || (geometry && monitor->contains(geometry->frame.center()))) return geometry;
     }
     return std::nullopt;
 }

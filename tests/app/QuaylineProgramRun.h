@@ -47,8 +47,10 @@ std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 win
 std::optional<QRect> clientAreaOf(const XvfbSession& session, quint32 window);
 // The window's title; empty when it has none or is gone.
 QString windowNameOf(const XvfbSession& session, quint32 window);
-// The dock's window: the program's visible window of the dock type (with `onlyVisible` false, mapped or not).
-std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible = true);
+// The dock's window: the program's visible window of the dock type (with `onlyVisible` false, mapped or not); with
+// `monitor`, the one on that monitor.
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session, bool onlyVisible = true,
+                                         const std::optional<QRect>& monitor = std::nullopt);
 
 // Where an icon of this colour shows on the dock: the centre of its pixels, once it has stayed in place for two looks
 // in a row (the dock lays itself out again as icons load and apps come and go). `dock` follows the dock's window.

@@ -145,7 +145,7 @@ TEST_F(SettingsWindowRun, the_shortcuts_listing_that_never_ends_is_stopped_when_
         return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().startsWith("sleep");
     }, helperStartTimeout));
 
-    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(4)); // "Quit Quayline Pro"
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3)); // "Quit Quayline Pro"
     ASSERT_TRUE(m_quayline.waitForFinished(int(helperStartTimeout.count()))) << "the program did not quit";
     EXPECT_EQ(m_quayline.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(waitUntil([&] { return !runs(pid); }, helperStartTimeout)) << "the listing " << pid << " still runs";

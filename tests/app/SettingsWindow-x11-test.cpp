@@ -109,9 +109,10 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
     EXPECT_TRUE(settingsWindowIsActive(*sheet)) << "the sheet is not in front";
     EXPECT_EQ(settingsWindows().size(), 1);
 
-    // A dialog of the settings window, which the window manager keeps with it: it asks for no minimize or maximize
-    // (neither the function nor its button, in the Motif hints that window managers read), and it was placed over
-    // the window by the program before it mapped, not left where the window manager would first put it.
+    // A dialog of the settings window, which the window manager keeps with it: it asks for no frame of the manager's
+    // (none in the Motif hints that window managers read), so no minimize or maximize and no second title show beside
+    // its own header (openbox frames any dialog with both, whatever else it asks), and it was placed over the window by
+    // the program before it mapped, not left where the window manager would first put it.
     const QString properties =
         xprop(*sheet, {"WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS"});
     EXPECT_TRUE(properties.contains(QStringLiteral("window id # 0x%1").arg(window->window, 0, 16)))
@@ -123,16 +124,11 @@ TEST_F(SettingsWindowRun, a_first_launch_opens_one_settings_window_with_its_shee
                                           "(0x[0-9a-f]+)"))
             .match(properties);
     ASSERT_TRUE(motif.hasMatch()) << properties.toStdString();
-    constexpr uint functionsGiven = 0x1, decorationsGiven = 0x2;
-    constexpr uint allFunctions = 0x1, minimizeFunction = 0x8, maximizeFunction = 0x10;
-    constexpr uint allDecorations = 0x1, minimizeButton = 0x20, maximizeButton = 0x40;
-    const uint given = motif.captured(1).toUInt(nullptr, 16);
-    const uint functions = motif.captured(2).toUInt(nullptr, 16);
-    const uint decorations = motif.captured(3).toUInt(nullptr, 16);
-    EXPECT_EQ(given & (functionsGiven | decorationsGiven), functionsGiven | decorationsGiven)
-        << properties.toStdString();
-    EXPECT_EQ(functions & (allFunctions | minimizeFunction | maximizeFunction), 0u) << properties.toStdString();
-    EXPECT_EQ(decorations & (allDecorations | minimizeButton | maximizeButton), 0u) << properties.toStdString();
+    constexpr uint decorationsGiven = 0x2;
+    EXPECT_TRUE(motif.captured(1).toUInt(nullptr, 16) & decorationsGiven) << properties.toStdString();
+    EXPECT_EQ(motif.captured(3).toUInt(nullptr, 16), 0u) << "decorations asked for: " << properties.toStdString();
+    const QString extents = xprop(*sheet, {"_NET_FRAME_EXTENTS"});
+    EXPECT_TRUE(extents.contains(QLatin1String("= 0, 0, 0, 0"))) << "framed by the manager: " << extents.toStdString();
     const QRegularExpressionMatch placed =
         QRegularExpression(QStringLiteral("(?:program|user) specified location: (-?\\d+), (-?\\d+)")).match(properties);
     const QRegularExpressionMatch sized =
@@ -464,7 +460,7 @@ TEST_F(SettingsWindowRun, the_dock_shows_its_gear_while_the_window_is_open_and_t
 TEST_F(SettingsWindowRun, restart_starts_a_copy_that_waits_for_this_one_to_end) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const qint64 first = m_quayline.processId();
-    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(3));
+    ASSERT_NO_FATAL_FAILURE(chooseFromTheTray(2)); // "Restart"
     EXPECT_TRUE(m_quayline.waitForFinished(int(helperStartTimeout.count()))) << "the first copy did not quit";
     // The new copy names the one it waits for.
     const QByteArray expected = QByteArray("--wait-for-exit") + '\0' + QByteArray::number(first);

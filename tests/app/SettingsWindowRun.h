@@ -185,7 +185,9 @@ protected:
             helperStartTimeout))
             << "the window was not centred: " << above << " pixels above its frame, " << below << " below";
     }
-    // The status menu's entry at `position` (1: "Settings...", 3: "Restart"; the separator takes no place).
+    // The status menu's entry at `position` among those the keys reach (1: "Settings...", 2: "Restart", 3: "Quit
+    // Quayline Pro"): without an update feed "Check for Updates..." is greyed, and the keys pass over it and the
+    // separator.
     void chooseFromTheTray(int position) {
         const std::optional<TrayIcon> icon = settledTrayIcon(session());
         ASSERT_TRUE(icon) << "no status item";

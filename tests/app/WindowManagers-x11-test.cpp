@@ -161,7 +161,8 @@ protected:
 
     // The manager's own panel along the bottom is announced only through the work area: the dock rests on its
     // top edge, over no part of it.
-    void restsAboveTheManagersPanel() {
+    // The dock on `monitor` (the whole 1600 x 900 screen by default) ends where the work area does.
+    void restsAboveTheManagersPanel(const QRect& monitor = QRect(0, 0, 1600, 900)) {
         const QRect work = workArea();
         ASSERT_TRUE(work.isValid());
         ASSERT_LT(work.bottom(), 899) << "the manager shows no panel along the bottom";
@@ -170,7 +171,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startDock());
         std::optional<WindowGeometry> dock;
         EXPECT_TRUE(waitUntil([&] {
-            dock = dockWindow(session());
+            dock = dockWindow(session(), true, monitor);
             return dock && dock->frame.bottom() == work.bottom();
         })) << "the dock window ends at y = "
             << (dock ? dock->frame.bottom() + 1 : -1) << ", the work area at " << work.bottom() + 1;
@@ -740,6 +741,35 @@ TEST_F(ProgramUnderIcewm, the_dock_rests_above_the_taskbar) {
 TEST_F(ProgramUnderIcewm, a_maximized_window_keeps_its_state_and_gets_its_frame_back) {
     aMaximizedWindowKeepsItsState();
 }
+
+// With a second monitor, 800 x 600 to the right, the work area spans both: its bottom edge is the panel's on the first.
+class TwoMonitorPanel : public ProgramUnderAManager, public ::testing::WithParamInterface<Manager> {
+public:
+    static void SetUpTestSuite() {}
+
+protected:
+    void SetUp() override {
+        endSession();
+        startSession({.width = 2400,
+                      .height = 900,
+                      .manager = GetParam(),
+                      .monitors = {QRect(0, 0, 1600, 900), QRect(1600, 0, 800, 600)}});
+        ProgramUnderAManager::SetUp();
+    }
+    void TearDown() override {
+        ProgramUnderAManager::TearDown();
+        endSession();
+    }
+};
+
+TEST_P(TwoMonitorPanel, the_dock_on_the_first_monitor_rests_above_the_managers_panel) {
+    restsAboveTheManagersPanel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, TwoMonitorPanel, ::testing::Values(Manager::fluxbox, Manager::icewm),
+                         [](const auto& info) {
+                             return std::string(info.param == Manager::fluxbox ? "fluxbox" : "icewm");
+                         });
 
 // A new user's first launch, again and again: icewm leaves a dialog unfocused when it maps before its window is
 // active. The permissions sheet must be the active window once it shows, and keys typed then reach it (Escape

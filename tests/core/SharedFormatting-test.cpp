@@ -109,6 +109,27 @@ TEST_F(LocaleTest, a_narrow_weekday_name_is_a_letter_even_where_the_locale_numbe
     EXPECT_EQ(narrowDayName(7), QStringLiteral("S")) << "the default locale";
 }
 
+TEST_F(LocaleTest, a_weekday_month_and_day_follow_the_locales_own_order_and_separators) {
+    const QDate monday(2026, 1, 5);
+    const struct {
+        QLocale locale;
+        QString text;
+    } rows[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Mon, Jan 5")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Mo., 5. Jan.")},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("lun. 5 janv.")},
+        // The year's closing word goes with it.
+        {QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("пн, 5 янв.")},
+        // The month stays a number before its own sign, the weekday where the locale puts it.
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("1月5日月")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.locale.toString(monday, weekdayMonthDayFormat(row.locale)), row.text)
+            << row.locale.name().toStdString() << ": " << row.locale.dateFormat(QLocale::LongFormat).toStdString();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(QLocale().toString(monday, weekdayMonthDayFormat()), QStringLiteral("Mon, Jan 5")) << "the default";
+}
+
 TEST_F(LocaleTest, file_time_stamp_is_the_same_in_every_locale) {
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     const QDateTime local(QDate(2026, 3, 3), QTime(14, 5, 9));

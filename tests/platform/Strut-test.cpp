@@ -18,41 +18,79 @@ TEST(Strut, reads_the_twelve_partial_values_and_gives_plain_struts_whole_edges) 
 }
 
 // The window manager's own panel shows only in the work area: a toolbar 20 high along the bottom of a 1600 x 900
-// screen, and beside it a tray's strut of 30 along the top.
+// screen, and beside it a tray's strut of 30 along the top. With a second monitor of 800 x 600 to the right the root is
+// 2400 x 900, and the work area one rectangle across both.
 struct WorkAreaCase {
     const char* name;
-    QRectF monitor;
-    QRectF area; // what the struts leave
+    QRectF area; // what the struts leave of the monitor
     QRectF workArea;
-    qsizetype monitors;
+    QSizeF root;
+    QList<Strut> struts;
     QRectF expected;
 };
 
 class StrutWorkArea : public ::testing::TestWithParam<WorkAreaCase> {};
 
-TEST_P(StrutWorkArea, bounds_the_visible_area_only_where_it_tells_of_the_monitor) {
+TEST_P(StrutWorkArea, cuts_each_monitor_by_the_edges_no_strut_explains) {
     const WorkAreaCase& c = GetParam();
-    EXPECT_EQ(Strut::withinWorkArea(c.area, c.monitor, c.workArea, c.monitors), c.expected);
+    EXPECT_EQ(Strut::withinWorkArea(c.area, c.workArea, c.root, c.struts), c.expected);
 }
 
+const QSizeF one(1600, 900);
+const QSizeF two(2400, 900);
 const QRectF wide(0, 0, 1600, 900);
+const QRectF small(1600, 0, 800, 600);
 const QRectF leftHalf(0, 0, 800, 900);
+// A tray along the top of the first monitor only.
+const Strut tray{.top = 30, .topStartX = 0, .topEndX = 1599};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrutWorkArea,
-    ::testing::Values(WorkAreaCase{"one_monitor_keeps_off_the_managers_toolbar", wide, wide, QRectF(0, 0, 1600, 880), 1,
-                                   QRectF(0, 0, 1600, 880)},
-                      WorkAreaCase{"with_a_strut_both_count", wide, QRectF(0, 30, 1600, 870), QRectF(0, 30, 1600, 850),
-                                   1, QRectF(0, 30, 1600, 850)},
-                      WorkAreaCase{"a_strut_the_work_area_missed_still_counts", wide, QRectF(0, 30, 1600, 870), wide, 1,
-                                   QRectF(0, 30, 1600, 870)},
-                      WorkAreaCase{"several_monitors_a_work_area_across_them_is_left_to_the_struts", leftHalf, leftHalf,
-                                   QRectF(0, 0, 1600, 880), 2, leftHalf},
-                      WorkAreaCase{"several_monitors_a_work_area_within_this_one_bounds_it", leftHalf, leftHalf,
-                                   QRectF(0, 0, 800, 880), 2, QRectF(0, 0, 800, 880)},
-                      WorkAreaCase{"a_work_area_beside_the_area_is_ignored", leftHalf, leftHalf,
-                                   QRectF(900, 0, 700, 900), 1, leftHalf},
-                      WorkAreaCase{"an_empty_work_area_is_ignored", wide, wide, QRectF(0, 0, 0, 0), 1, wide}),
+    ::testing::Values(
+        WorkAreaCase{"one_monitor_keeps_off_the_managers_toolbar",
+                     wide,
+                     QRectF(0, 0, 1600, 880),
+                     one,
+                     {},
+                     QRectF(0, 0, 1600, 880)},
+        WorkAreaCase{"with_a_strut_both_count",
+                     QRectF(0, 30, 1600, 870),
+                     QRectF(0, 30, 1600, 850),
+                     one,
+                     {tray},
+                     QRectF(0, 30, 1600, 850)},
+        WorkAreaCase{"a_strut_the_work_area_missed_still_counts",
+                     QRectF(0, 30, 1600, 870),
+                     wide,
+                     one,
+                     {tray},
+                     QRectF(0, 30, 1600, 870)},
+        WorkAreaCase{"the_toolbar_under_the_first_of_two_monitors_cuts_it",
+                     wide,
+                     QRectF(0, 0, 2400, 880),
+                     two,
+                     {},
+                     QRectF(0, 0, 1600, 880)},
+        WorkAreaCase{"the_toolbars_edge_below_a_shorter_monitor_leaves_it_whole",
+                     small,
+                     QRectF(0, 0, 2400, 880),
+                     two,
+                     {},
+                     small},
+        WorkAreaCase{"a_strut_over_one_monitor_leaves_the_other_to_the_struts",
+                     small,
+                     QRectF(0, 30, 2400, 870),
+                     two,
+                     {tray},
+                     small},
+        WorkAreaCase{"a_work_area_of_the_first_monitor_alone_leaves_the_second_whole",
+                     small,
+                     QRectF(0, 0, 1600, 880),
+                     two,
+                     {},
+                     small},
+        WorkAreaCase{"a_work_area_beside_the_area_is_ignored", leftHalf, QRectF(900, 0, 700, 900), one, {}, leftHalf},
+        WorkAreaCase{"an_empty_work_area_is_ignored", wide, QRectF(0, 0, 0, 0), one, {}, wide}),
     [](const ::testing::TestParamInfo<WorkAreaCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,7 +18,7 @@ namespace quayline::test {
 
 XvfbSession::XvfbSession(Options options)
     : m_picom(options.picom) {
-    if (!startXvfb(options) || !splitIntoMonitors(options.monitors)) return;
+    if (!startXvfb(options) || (!options.monitorsAfterManager && !splitIntoMonitors(options.monitors))) return;
     // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
     // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
     // fluxbox too sets _NET_WORKAREA once it manages the screen.
@@ -110,6 +110,7 @@ XvfbSession::XvfbSession(Options options)
                                                      options.windowManagerConfigFile},
                                    QStringLiteral("openbox to finish starting"), workAreaSet))
         return;
+    if (options.monitorsAfterManager && !splitIntoMonitors(options.monitors)) return;
     if (options.compositor && !startCompositor()) return;
     if (options.tray && !startTray()) return;
     m_ready = true;
@@ -217,6 +218,29 @@ bool XvfbSession::splitIntoMonitors(const QList<QRect>& monitors) {
             m_error = QStringLiteral("xrandr could not make monitor %1").arg(name);
             return false;
         }
+    }
+    return true;
+}
+
+bool XvfbSession::removeMonitor(int index, std::optional<QSize> rootSize) {
+    const QString name = QStringLiteral("MONITOR-%1").arg(index + 1);
+    if (!run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), name})) {
+        m_error = QStringLiteral("xrandr could not take monitor %1 away").arg(name);
+        return false;
+    }
+    if (!rootSize) return true;
+    // Xvfb's output has one mode, the screen's first size: a smaller screen needs a mode of its own first.
+    const QString mode = QStringLiteral("%1x%2").arg(rootSize->width()).arg(rootSize->height());
+    const QStringList line{
+        QStringLiteral("0"), QString::number(rootSize->width()),  QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("0"), QString::number(rootSize->height()), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("0")};
+    if (!run(QStringLiteral("xrandr"), QStringList{QStringLiteral("--newmode"), mode} + line) ||
+        !run(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), mode}) ||
+        !run(QStringLiteral("xrandr"), {QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"),
+                                        mode, QStringLiteral("--fb"), mode})) {
+        m_error = QStringLiteral("xrandr could not shrink the screen to %1").arg(mode);
+        return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,9 @@ public:
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
         // first holds the screen's output, the others none. Empty: the screen is one monitor.
         QList<QRect> monitors;
+        // The screen split once the manager runs, as displays plugged in after it started are: xfwm4 keeps windows
+        // inside the monitors that have an output when it starts with them, and inside the whole screen otherwise.
+        bool monitorsAfterManager = false;
     };
 
     explicit XvfbSession(Options options);
@@ -86,6 +90,11 @@ public:
     // until the selection has no owner.
     bool startTray();
     bool stopTray();
+
+    // Takes away the monitor made of `options.monitors[index]` (`xrandr --delmonitor`), as when a display is unplugged;
+    // with `rootSize` the screen shrinks to that size too, as a laptop's does when its second display goes (its output
+    // given a mode of that size). False, with errorMessage(), when xrandr refused.
+    bool removeMonitor(int index, std::optional<QSize> rootSize = std::nullopt);
 
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
     std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;

@@ -1,5 +1,6 @@
 #include "tunewell/SettingsPicker.h"
 #include "tunewell/SettingsTextField.h"
+#include "tunewell/SettingsToggle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,25 @@ TEST(SettingsPickerTest, a_choice_writes_its_tag_and_the_bound_value_moves_the_s
     segmented.choose(QStringLiteral("left"));
     ASSERT_EQ(segments.count(), 1);
     EXPECT_EQ(segments.first().first(), QVariant(QStringLiteral("left")));
+}
+
+// A row's description wraps only where the row leaves it no room: beside the trailing control it takes the rest of
+// the row, not the narrow width a wrapping label guesses for itself.
+TEST(SettingsTitleLineTest, a_description_takes_the_width_the_trailing_control_leaves) {
+    const QString description = QStringLiteral("Which physical side of the initializer modifier triggers shortcuts.");
+    SettingsPicker picker(QStringLiteral("Modifier Key Side"), description, std::nullopt);
+    picker.addOption(QStringLiteral("Both Sides"), 0);
+    SettingsToggle toggle(QStringLiteral("Enable Keyboard Shortcuts"), description);
+    for (QWidget* row : {static_cast<QWidget*>(&picker), static_cast<QWidget*>(&toggle)}) {
+        row->resize(760, row->heightForWidth(760) > 0 ? row->heightForWidth(760) : row->sizeHint().height());
+        row->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(row));
+        const auto* text = row->findChild<QLabel*>(QStringLiteral("settingsDescription"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->width(), QFontMetrics(text->font()).horizontalAdvance(description))
+            << text->width() << " of a row of " << row->width();
+        EXPECT_LT(text->height(), 2 * QFontMetrics(text->font()).lineSpacing()) << "on one line";
+    }
 }
 
 TEST(SettingsTextFieldTest, the_secure_field_masks_and_writes_every_keystroke) {

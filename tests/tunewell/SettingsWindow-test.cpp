@@ -103,6 +103,28 @@ TEST_F(SettingsWindowTest, a_second_show_while_open_neither_rebuilds_nor_moves_b
     EXPECT_GT(desktop.frontProcess().windowActivations().size(), activations);
 }
 
+TEST_F(SettingsWindowTest, a_second_show_brings_a_window_partly_off_the_displays_onto_the_pointers_display) {
+    manager->show();
+    SettingsWindow* window = manager->window();
+    window->move(1100, 500); // below the left display's bottom edge
+    pointAt({2000, 500});
+    manager->show();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(centreOf(*window), centreOf({1440, 0, 1920, 1050}));
+}
+
+TEST_F(SettingsWindowTest, the_window_on_a_display_that_goes_comes_centred_onto_the_remaining_one_at_its_size) {
+    pointAt({2000, 500});
+    manager->show();
+    SettingsWindow* window = manager->window();
+    window->resize(900, 650);
+    ASSERT_TRUE(desktop.displays().removeDisplay(QStringLiteral("Right")));
+    EXPECT_TRUE(waitUntil([&] { return centreOf(*window) == centreOf({0, 0, 1440, 900}); }))
+        << window->x() << "," << window->y();
+    EXPECT_EQ(window->size(), QSize(900, 650));
+    EXPECT_EQ(builds, 1);
+}
+
 TEST_F(SettingsWindowTest, a_reopen_after_a_close_rebuilds_at_the_window_size_on_the_pointers_display) {
     pointAt({700, 400});
     manager->show();

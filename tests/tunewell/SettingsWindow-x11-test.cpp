@@ -184,6 +184,8 @@ TEST_F(SettingsWindowX11Test, a_resize_below_the_minimum_is_held_at_it) {
 TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) {
     m_manager->show();
     const auto window = quint32(m_manager->window()->winId());
+    // The window maps once the manager has told the frame it will add, which the program hears on its event loop.
+    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
     // Polled without the event loop, so the program sees its map only after the resize took effect.
     const auto blockedUntil = [](const std::function<bool()>& condition) {
         const QDeadlineTimer deadline(std::chrono::seconds(20));

@@ -1032,7 +1032,9 @@ QSizeF DockView::barSize() const {
 void DockView::setRestingFrame(const QRectF& frame) {
     if (frame != m_restingFrame) {
         m_restingFrame = frame;
-        captureLayout(); // the frames others read are in window coordinates
+        // The frames others read are in window coordinates: the magnified content's too.
+        if (m_row) m_row->windowOriginChanged();
+        captureLayout();
         refreshTooltip();
     }
     const QRectF row = iconRowRect().translated(frame.topLeft());
@@ -1309,9 +1311,9 @@ void DockView::buildCells() {
     mask.pushesLeadingExtras =
         m_settings.enableMagnification && m_settings.hasLeadingFixedContent &&
         ((m_settings.showProfileButton || m_settings.showSettingsIcon) ? !m_settings.magnifyDockControls : true);
-    // The trailing section moves aside only when all it holds is the Trash, nudged outwards.
+    // The trailing section moves aside only when all it holds is the Trash, pushed outwards.
     mask.pushesTrailingExtras = hasTrailingSection() && zones.trailing.empty() && dockEndTrashStack() &&
-                                DockItemCellBuilder::dockEndTrashNudged(m_settings, m_magnification.get());
+                                DockItemCellBuilder::dockEndTrashMovesAside(m_settings, m_magnification.get());
     m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
         platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
     // What shows is built now, a dock's length past it on the next turn and the rest of a long row as a scroll
@@ -1332,7 +1334,7 @@ void DockView::buildCells() {
         for (const PinnedIconEntry& entry : zones.trailing)
             addAll(*m_trailing, cells.pinnedEntryCell(entry));
         if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
-            if (auto tile = cells.dockEndTrashCell(*trash, Region::trailingAccessory))
+            if (auto tile = cells.widgetStackCell(*trash, Region::trailingAccessory))
                 m_trailing->addChild(std::move(tile));
     }
     m_buildingCells = false;

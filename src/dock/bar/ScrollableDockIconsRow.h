@@ -100,6 +100,9 @@ public:
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
 
+    // The row's place in the window moved, its own frame did not: what it reports in window coordinates moves.
+    void windowOriginChanged() { reportGeometry(); }
+
 private:
     void overflowMaskChanged();
     void setOffset(double offset);

@@ -1,5 +1,6 @@
 #include "dock/cells/ClockWidgetContent.h"
 
+#include "core/SharedFormatting.h"
 #include "kit/FittedFont.h"
 #include "kit/WidgetTextStyle.h"
 #include "widgets/clocks/ClockFaceSource.h"
@@ -124,7 +125,7 @@ ClockWidgetContent::Components ClockWidgetContent::components(const QDateTime& d
         c.shortDate = twoDigits(day.day()) + u'/' + twoDigits(day.month());
         break;
     }
-    c.wideDate = locale.toString(day, QStringLiteral("ddd MMM d"));
+    c.wideDate = locale.toString(day, weekdayMonthDayFormat(locale));
     return c;
 }
 

@@ -9,7 +9,6 @@
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
 #include "dock/cells/MagnifiedControlHost.h"
-#include "dock/cells/NudgeWrapper.h"
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
@@ -75,7 +74,6 @@ void DockItemCellBuilder::recycle(std::vector<std::unique_ptr<DockNode>> nodes) 
 
 DockItemCell* DockItemCellBuilder::cellOf(DockNode* node) {
     if (auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(node)) node = wrapper->content();
-    if (auto* wrapper = dynamic_cast<NudgeWrapper*>(node)) node = &wrapper->content();
     return dynamic_cast<DockItemCell*>(node);
 }
 
@@ -110,8 +108,6 @@ template <class Cell> std::unique_ptr<Cell> DockItemCellBuilder::reuse(const QSt
         DockNode* content = wrapper->content();
         if (!content) return nullptr;
         node = wrapper->takeChild(content);
-    } else if (auto* nudged = dynamic_cast<NudgeWrapper*>(node.get())) {
-        node = nudged->takeChild(&nudged->content());
     }
     auto* cell = dynamic_cast<Cell*>(node.get());
     if (!cell) return nullptr;
@@ -349,7 +345,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleTail() {
     }
     const DockSettings& settings = *m_context.settings;
     if (settings.dockStyle == DockStyle::floating && !settings.forceIdealIconSize && m_context.dockEndTrashStack)
-        if (auto trash = dockEndTrashCell(*m_context.dockEndTrashStack, Region::content))
+        if (auto trash = widgetStackCell(*m_context.dockEndTrashStack, Region::content))
             cells.push_back(std::move(trash));
     return cells;
 }
@@ -693,9 +689,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.layoutSlotSpan = WidgetStackConfig::slotCount(stack.slotSize);
     inputs.dockPosition = effectivePosition();
     inputs.platform = m_context.platform;
-    // The Trash at the dock's end takes no slot: its nudge wrapper moves it, and a slot would move it again.
-    inputs.magnificationCoordinator =
-        settings.enableMagnification && stack.id != trashStackID() ? m_context.magnificationCoordinator : nullptr;
+    inputs.magnificationCoordinator = settings.enableMagnification ? m_context.magnificationCoordinator : nullptr;
     inputs.magnificationRegion = region;
     inputs.magnifies = magnifyWidgets();
     inputs.contentsScaleBoost = inputs.magnifies && settings.enableMagnification ? settings.magnificationScale : 1.0;
@@ -724,16 +718,10 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     return cell;
 }
 
-bool DockItemCellBuilder::dockEndTrashNudged(const DockSettings& settings,
-                                             const MagnificationCoordinator* coordinator) {
+bool DockItemCellBuilder::dockEndTrashMovesAside(const DockSettings& settings,
+                                                 const MagnificationCoordinator* coordinator) {
+    // Its own slot moves it, as every widget stack's does.
     return settings.enableMagnification && coordinator;
-}
-
-std::unique_ptr<DockNode> DockItemCellBuilder::dockEndTrashCell(const WidgetStackConfig& stack, Region region) {
-    std::unique_ptr<DockNode> cell = widgetStackCell(stack, region);
-    if (!cell || !dockEndTrashNudged(*m_context.settings, m_context.magnificationCoordinator)) return cell;
-    return std::make_unique<NudgeWrapper>(m_context.magnificationCoordinator, effectivePosition(), NudgeEdge::trailing,
-                                          std::move(cell));
 }
 
 std::unique_ptr<DockItemCell> DockItemCellBuilder::handoffCell() {

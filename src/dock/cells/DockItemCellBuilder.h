@@ -166,10 +166,8 @@ public:
     void appendOrphanWindowCells(Cells& cells, Region region);
     // None when widgets are off, except for the Trash stack.
     std::unique_ptr<DockItemCell> widgetStackCell(const WidgetStackConfig& stack, Region region);
-    // The Trash that closes the row; while magnification is on, magnified icons push it outwards.
-    std::unique_ptr<DockNode> dockEndTrashCell(const WidgetStackConfig& stack, Region region);
     // Whether the dock-end Trash moves aside for the magnified row.
-    static bool dockEndTrashNudged(const DockSettings& settings, const MagnificationCoordinator* coordinator);
+    static bool dockEndTrashMovesAside(const DockSettings& settings, const MagnificationCoordinator* coordinator);
     std::unique_ptr<DockItemCell> handoffCell();
 
     bool containsHandoffAnchor() const;

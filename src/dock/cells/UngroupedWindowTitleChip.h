@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -17,7 +18,10 @@ struct UngroupedWindowTitleChip {
     double iconSize = 48;
     double textSize = 9;
 
-    // The capsule for an icon drawn in `iconRect`.
+    // The text size: the requested one, at most 0.22 of the icon, within 9...18.
+    double fontSize() const;
+    QFont font() const;
+    // The capsule for an icon drawn in `iconRect`: never wider than the icon less 2 points on each side.
     QRectF chipRect(const QRectF& iconRect, bool alongTopEdge = false) const;
     void paint(QPainter& painter, const QRectF& iconRect, bool alongTopEdge = false) const;
 };

@@ -58,9 +58,11 @@ void MagnificationPauses::resume(const MagnificationCoordinator::PauseReason& re
     c.m_lastRecalcPosition = -infinity;
     resetHoverTracking();
     m_expansionPauseMousePos.reset();
-    // A motion made during the pause is not lost: it is taken where the pointer now is. Otherwise the re-read is
-    // only bookkeeping, and magnification restarts with the next real motion.
-    resyncTracker(!c.m_pointerInput->takeMotionWhilePaused());
+    // A motion made during the pause is not lost: it is taken where the pointer now is; nor is a pointer resting on a
+    // row that slid into a new layout under it, where another icon may lie now. Otherwise the re-read is only
+    // bookkeeping, and magnification restarts with the next real motion.
+    const bool moved = c.m_pointerInput->takeMotionWhilePaused();
+    resyncTracker(!moved && reason.kind != MagnificationCoordinator::PauseReason::structuralSlide);
 }
 
 void MagnificationPauses::resyncTracker(bool probeOnly) {

@@ -265,9 +265,10 @@ bool MagnificationPointerInput::isOverMagnifiedOverflow(QPointF point, const QRe
     if (!c.state().contentPosition() || c.state().isPaused() || r.isEmpty()) return false;
     const bool horizontal = isHorizontal(c.dockPosition());
     const double axis = axisOf(point, horizontal);
-    if (axis < axisMin(r, horizontal) || axis > axisMax(r, horizontal)) return false;
-    const double l = beyondInterior(point, r, c.dockPosition());
     const double reach = c.isEnabled() ? std::max(1.0, overflowHeight()) : 1.0;
+    // The icons at the row's ends grow past its ends as well: whether one is drawn there is for the slots to say.
+    if (axis < axisMin(r, horizontal) - reach || axis > axisMax(r, horizontal) + reach) return false;
+    const double l = beyondInterior(point, r, c.dockPosition());
     if (!(l > 0) || l > reach) return false;
 
     const double q = axisPosition(point);

@@ -21,7 +21,9 @@ DockEdgeSensorPanel::DockEdgeSensorPanel(platform::Platform& platform, const QRe
     winId();
     const auto window = platform::WindowId(winId());
     platform.overlayLayer().prepareDockWindow(window);
-    // Nothing of the strip is ever drawn; without a compositor the polling alone tells the pointer.
+    // An input window would take the clicks meant for the window beneath.
+    platform.overlayLayer().setInputRegion(window, QList<QRect>());
+    // Nothing of the strip is ever drawn.
     if (!translucent) {
         platform.overlayLayer().setBoundingRegion(window, QList<QRect>());
         return;
@@ -50,16 +52,6 @@ void DockEdgeSensorPanel::orderFrontRegardless() {
 
 void DockEdgeSensorPanel::orderOut() {
     hide();
-}
-
-void DockEdgeSensorPanel::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    setInside(true);
-}
-
-void DockEdgeSensorPanel::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    setInside(false);
 }
 
 void DockEdgeSensorPanel::showEvent(QShowEvent* event) {

@@ -14,10 +14,10 @@ class Platform;
 
 namespace quayline {
 
-// An invisible strip along a screen edge that tells when the pointer enters and leaves it. Under a focused
-// full-screen window the desktop may never send it pointer crossings, so while it is shown it also reads the
-// pointer 30 times a second; hidden, it costs nothing. Position, size and lifetime are the caller's: set the
-// callbacks, order it front, and delete it to remove it. Main thread.
+// An invisible strip along a screen edge that tells when the pointer enters and leaves it. It takes no pointer
+// input, so clicks on the edge reach the window beneath (a full-screen one, mostly); while it is shown it reads the
+// pointer 30 times a second instead, and hidden it costs nothing. Position, size and lifetime are the caller's: set
+// the callbacks, order it front, and delete it to remove it. Main thread.
 class DockEdgeSensorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +41,6 @@ public:
     bool isArmed() const { return m_poll.has_value(); }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

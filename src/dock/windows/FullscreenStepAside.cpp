@@ -172,6 +172,10 @@ void FullscreenStepAside::edgeEntered() {
 
 void FullscreenStepAside::edgeExited() {
     m_dwell.cancel();
+    // A dock called out under a pointer resting on the edge may never have had the bar's hover, whose end would
+    // send it away: the pointer leaving the edge does.
+    if (m_phase == FullscreenDockPhase::revealed && !m_controller.hoverState())
+        m_controller.scheduleHide(AutoHideController::hideDelay);
 }
 
 void FullscreenStepAside::edgeDwellFired() {

@@ -92,8 +92,23 @@ QRectF WindowMouseTracker::effectiveHitRect() const {
 void WindowMouseTracker::updateHitRect() {
     QRectF hit = m_baseHitRect;
     if (m_magnificationActive && m_magnificationOverflow > 0 && !hit.isEmpty()) {
-        // Magnified icons grow towards the middle of the screen.
+        // Magnified icons grow towards the middle of the screen, and those at the bar's ends past its ends (as far
+        // as the window reaches).
         const double g = m_magnificationOverflow;
+        const QRectF bounds(rect());
+        const auto along = [&](double low, double high, double boundLow, double boundHigh) {
+            if (bounds.isEmpty()) return std::pair(low - g, high + g);
+            return std::pair(std::max(low - g, std::min(low, boundLow)), std::min(high + g, std::max(high, boundHigh)));
+        };
+        if (isHorizontal(m_dockPosition)) {
+            const auto [left, right] = along(hit.left(), hit.right(), bounds.left(), bounds.right());
+            hit.setLeft(left);
+            hit.setRight(right);
+        } else {
+            const auto [top, bottom] = along(hit.top(), hit.bottom(), bounds.top(), bounds.bottom());
+            hit.setTop(top);
+            hit.setBottom(bottom);
+        }
         switch (m_dockPosition) {
         case DockPosition::bottom:
             hit.setTop(hit.top() - g);

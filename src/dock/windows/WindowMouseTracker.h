@@ -44,10 +44,11 @@ public:
     QRectF baseHitRect() const { return m_baseHitRect; }
     // An empty rectangle also ends a latched hover, silently.
     void setBaseHitRect(const QRectF& rect);
-    // How far magnified icons reach past the base rectangle towards the middle of the screen.
+    // How far magnified icons reach past the base rectangle towards the middle of the screen (and, at most, past
+    // the bar's ends).
     double magnificationOverflow() const { return m_magnificationOverflow; }
     void setMagnificationOverflow(double overflow);
-    // Icons are magnified now: the hit rectangle takes in the overflow.
+    // Icons are magnified now: the hit rectangle takes in the overflow, across the dock and along it.
     bool magnificationActive() const { return m_magnificationActive; }
     void setMagnificationActive(bool active);
     QRectF dockContentRect() const { return m_dockContentRect; }

@@ -8,10 +8,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
+#include <QWindow>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -100,6 +103,9 @@ X11Displays::X11Displays() {
         m_strutPartialAtom = internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
         m_strutAtom = internAtom(connection, "_NET_WM_STRUT", false);
         m_currentDesktopAtom = internAtom(connection, "_NET_CURRENT_DESKTOP", false);
+        m_frameExtentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS", false);
+        m_requestFrameExtentsAtom = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", false);
+        m_supportedAtom = internAtom(connection, "_NET_SUPPORTED", false);
         m_bands = std::make_unique<X11ReservedBands>(connection);
         // Qt's connection already hears the root window's property changes.
         app->installNativeEventFilter(this);
@@ -117,6 +123,13 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (change->atom == m_frameExtentsAtom && m_frameExtentsAtom != XCB_ATOM_NONE) {
+        // After Qt has seen the same event; a window of ours, since Qt's connection hears only its own and the root.
+        const quint32 window = change->window;
+        QMetaObject::invokeMethod(
+            this, [this, window] { Q_EMIT frameExtentsChanged(window); }, Qt::QueuedConnection);
+        return false;
+    }
     if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom && change->atom != m_currentDesktopAtom)
         return false;
     if (xcb_connection_t* connection = qtConnection(); !connection || change->window != rootOf(connection))
@@ -231,6 +244,45 @@ void X11Displays::reserveBand(const QString& owner, const std::optional<Reserved
     m_bands->reserve(owner, device);
 }
 
+bool X11Displays::requestFrameExtents(quint32 window) {
+    xcb_connection_t* connection = qtConnection();
+    if (!connection || m_requestFrameExtentsAtom == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = rootOf(connection);
+    auto supported = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, m_supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!supported || supported->type != XCB_ATOM_ATOM || supported->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    if (std::find(atoms, atoms + count, m_requestFrameExtentsAtom) == atoms + count) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = m_requestFrameExtentsAtom;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+std::optional<QMargins> X11Displays::frameExtents(quint32 window) const {
+    xcb_connection_t* connection = qtConnection();
+    if (!connection || m_frameExtentsAtom == XCB_ATOM_NONE) return std::nullopt;
+    auto property = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, m_frameExtentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    const QList<uint32_t> values = cardinalsOf(property.get());
+    // A frame wider than any screen is no frame a manager draws.
+    constexpr uint32_t widest = 1024;
+    if (values.size() < 4 || std::any_of(values.cbegin(), values.cend(), [](uint32_t v) { return v > widest; }))
+        return std::nullopt;
+    qreal ratio = 1;
+    for (const QWindow* shown : QGuiApplication::allWindows())
+        if (shown->handle() && shown->winId() == window) ratio = shown->devicePixelRatio();
+    const auto logical = [&](uint32_t value) { return int(std::lround(value / ratio)); };
+    // Left, right, top, bottom.
+    return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
+}
+
 QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const {
     using Edge = ReservedBand::Edge;
     std::array<double, 4> edges{work.left(), work.x() + work.width(), work.top(), work.y() + work.height()};
@@ -258,11 +310,10 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     // Struts are in the server's pixels, measured from the edges of the whole root window.
     const DevicePixels pixels = devicePixels();
     const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
-    QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
+    const QSizeF rootSize(root->width_in_pixels, root->height_in_pixels);
+    QRectF area = Strut::visibleArea(monitor, rootSize, *reserved);
     if (const std::optional<QRectF>& work = workArea())
-        area = Strut::withinWorkArea(
-            area, monitor, workAreaWithoutOwnBands(*work, QSizeF(root->width_in_pixels, root->height_in_pixels)),
-            QGuiApplication::screens().size());
+        area = Strut::withinWorkArea(area, workAreaWithoutOwnBands(*work, rootSize), rootSize, *reserved);
     return pixels.toLogical(area);
 }
 

@@ -23,8 +23,8 @@ class X11ReservedBands;
 // RandR monitor; a monitor's number is its first output's, and a monitor without outputs (a split screen,
 // `xrandr --setmonitor`) or a screen without RandR gets a number of our own, kept by its name.
 // A screen's visible frame is its monitor less the struts of the window manager's clients that lie over it,
-// kept inside `_NET_WORKAREA` too where that tells of the monitor (see Strut::withinWorkArea): the work area, which
-// Qt's available geometry follows, is one rectangle for all monitors, but the only word of the manager's own panels.
+// kept out of the manager's own panels too, which only `_NET_WORKAREA` tells of (see Strut::withinWorkArea): the work
+// area, which Qt's available geometry follows, is one rectangle for all monitors, cut here to each monitor.
 // The bands reserved for us (X11ReservedBands) are left out of both: an edge of the work area that one of them made
 // stands where it stood before, as the panels left it.
 class X11Displays : public Displays, public QAbstractNativeEventFilter {
@@ -38,6 +38,8 @@ public:
     std::optional<DisplayInfo> displayUnderPointer() const override;
 
     void reserveBand(const QString& owner, const std::optional<ReservedBand>& band) override;
+    bool requestFrameExtents(quint32 window) override;
+    std::optional<QMargins> frameExtents(quint32 window) const override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -75,6 +77,9 @@ private:
     quint32 m_strutPartialAtom = 0;
     quint32 m_strutAtom = 0;
     quint32 m_currentDesktopAtom = 0;
+    quint32 m_frameExtentsAtom = 0;
+    quint32 m_requestFrameExtentsAtom = 0;
+    quint32 m_supportedAtom = 0;
     bool m_checkPosted = false;
     QList<QRectF> m_visibleFrames;
     mutable std::optional<std::optional<QList<Strut>>> m_struts;

@@ -125,7 +125,10 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         const QFontMetrics title(option.font);
-        return QSize(DockProfilesPanel::listWidth, std::max(tunewell::SettingsItemIcon::side, title.height() * 2) + 12);
+        // As wide as the list shows inside its frame: the column's own width would ask for a horizontal scroll bar.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const int width = view ? view->viewport()->width() : DockProfilesPanel::listWidth;
+        return QSize(width, std::max(tunewell::SettingsItemIcon::side, title.height() * 2) + 12);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -241,6 +244,9 @@ DockProfilesPanel::DockProfilesPanel(DockSettingsPage& page, QWidget* parent)
         menu.addAction(new ActionMenuItem(
             text("Import...", "Import profiles menu item"), [this] { m_page.runProfileImport(); }, &menu));
     });
+    // Names are elided in their rows: the list never scrolls sideways.
+    m_profiles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_profiles->setResizeMode(QListView::Adjust);
     auto* listColumn = new QWidget;
     listColumn->setFixedWidth(listWidth);
     auto* listLayout = new QVBoxLayout(listColumn);

@@ -373,10 +373,12 @@ QString KeyboardShortcutsSettingsPage::initializerKeyDescription(KeyboardInitial
                     "dock shortcuts. %1-Tab is active; the shortcut fields below can't record %1-Tab directly "
                     "where the window manager binds it.")
             .arg(command);
+    // The choice to pick is named as the picker above names it.
     return text("The modifier that triggers the Alt-Tab window switcher, letter navigation, and initializer-based "
-                "dock shortcuts. Set it to Command to switch with %2-Tab instead of %1-Tab; the shortcut fields "
+                "dock shortcuts. Set it to %3 to switch with %2-Tab instead of %1-Tab; the shortcut fields "
                 "below can't record %2-Tab directly where the window manager binds it.")
-        .arg(modifierSymbol(modifier), command);
+        .arg(modifierSymbol(modifier), command,
+             OptionEnumeration<KeyboardInitializerModifier>::label(KeyboardInitializerModifier::command));
 }
 
 QString KeyboardShortcutsSettingsPage::switcherInitializerGuidance(KeyboardInitializerModifier modifier) {

@@ -86,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The face's loop: its frames are the same for a whole minute whatever the second, sixty of them, each with the
 // red second hand at its own second.
+TEST(ClockTileDateTest, the_wide_date_is_the_locales_own_weekday_month_and_day) {
+    const QDateTime monday = QDateTime::fromString(QStringLiteral("2026-01-05T23:30:00Z"), Qt::ISODate);
+    const QLocale before;
+    const auto wideDate = [&](const QLocale& locale, const QTimeZone& zone) {
+        QLocale::setDefault(locale);
+        return ClockWidgetContent::components(monday, zone, false, ClockDateFormat::monthDay, false).wideDate.toStdString();
+    };
+    EXPECT_EQ(wideDate(QLocale(QLocale::English, QLocale::UnitedStates), QTimeZone::utc()), "Mon, Jan 5");
+    EXPECT_EQ(wideDate(QLocale(QLocale::German, QLocale::Germany), QTimeZone::utc()), "Mo., 5. Jan.");
+    // The day of the tile's own zone.
+    EXPECT_EQ(wideDate(QLocale(QLocale::French, QLocale::France), QTimeZone("Europe/Paris")), "mar. 6 janv.");
+    QLocale::setDefault(before);
+}
+
 TEST(ClockFaceSourceTest, a_minute_is_one_loop_of_sixty_frames_with_the_second_hand_at_each_second) {
     const ClockFaceSource at(10, 9, 0);
     EXPECT_EQ(at, ClockFaceSource(10, 9, 41));

@@ -99,9 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 3},
                       CountCase{"HiddenFiles", [](const QString& r) { return folderWith(r, {".hidden"}, {".dir"}); },
                                 2},
-                      // Counting stops at the limit: a full Trash shows the same at any size.
+                      // Counting stops at the limit: a full Trash shows the same at any size. Ten times the
+                      // limit shows it; tens of thousands of files cost minutes on a busy disk.
                       CountCase{"ManyEntries",
-                                [](const QString& r) { return folderWith(r, numberedNames(20000)); },
+                                [](const QString& r) {
+                                    return folderWith(r, numberedNames(10 * TrashLocationProbes::trashCountLimit));
+                                },
                                 TrashLocationProbes::trashCountLimit},
                       CountCase{"LimitAndDsStore",
                                 [](const QString& r) {

@@ -155,6 +155,18 @@ TEST_F(MagnificationPausesTest, a_single_move_made_during_a_structural_slide_mag
     EXPECT_EQ(contentPosition(), 124);
 }
 
+// The row was rebuilt under a pointer that rests on it: the icon that lies there now magnifies without a move.
+TEST_F(MagnificationPausesTest, a_pointer_resting_through_a_structural_slide_magnifies_where_it_rests_when_it_ends) {
+    move({224, 160});
+    ASSERT_TRUE(contentPosition());
+    coordinator->beginStructuralSlide(0.45);
+    EXPECT_FALSE(contentPosition());
+    cursorAt({230, 160});
+    ASSERT_TRUE(desktop.advance(450ms));
+    EXPECT_FALSE(coordinator->isPaused());
+    EXPECT_EQ(contentPosition(), 130);
+}
+
 TEST_F(MagnificationPausesTest, a_slot_moved_during_a_scroll_is_resorted_when_the_scroll_ends_under_another_reason) {
     const QUuid panel = coordinator->registerPopover(false);
     coordinator->pauseForScroll(0.16);

@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"past_the_end_tolerance_is_outside", {425, 160}, std::nullopt, true},
                       FilterCase{"over_a_magnified_icon_above_the_row_follows", {230, 100}, 130, true},
                       FilterCase{"above_the_overflow_is_outside", {230, 80}, std::nullopt, true},
+                      // At three times the size the last icon is drawn past the row's end.
+                      FilterCase{"over_the_last_icon_grown_past_the_row_end_follows",
+                                 {420, 100},
+                                 320,
+                                 true,
+                                 [](auto& c) {
+                                     c.configure({.iconSize = 48, .maxScale = 3, .effectDistance = 150});
+                                     c.pointerInput().setHoverEnteredFromContent(true);
+                                 }},
                       FilterCase{"the_leading_dead_zone_is_outside", {140, 160}, std::nullopt, false, activeFrom150},
                       FilterCase{"after_the_leading_dead_zone_engages", {160, 160}, 60, false, activeFrom150},
                       FilterCase{"beyond_the_hover_spans_is_outside", {395, 160}, std::nullopt},

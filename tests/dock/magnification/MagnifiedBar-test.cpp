@@ -448,45 +448,64 @@ TEST_F(MagnifiedBar, the_pointer_over_the_magnified_profile_button_grows_it_and_
     EXPECT_EQ(button->rootFrame(), restButton);
 }
 
-// The Trash at the end of the row makes way for the last icon as it grows, on a floating dock at the row's end
-// and on a taskbar in its trailing section; it is pushed, never magnified.
+// The Trash at the end of the row, on a floating dock at the row's end and on a taskbar in its trailing section,
+// is a widget stack in a slot of its own: it makes way for the last icon as that grows, moved once (never drawn
+// over the icon), and the pointer resting on it magnifies it and its neighbour when the dock's widgets magnify.
 class TrailingNudge : public MagnifiedBar, public ::testing::WithParamInterface<DockStyle> {};
 
-TEST_P(TrailingNudge, the_trash_moves_aside_for_the_magnified_last_icon) {
+TEST_P(TrailingNudge, the_trash_moves_aside_for_the_magnified_last_icon_and_magnifies_in_its_own_slot) {
     DockSettings settings = DockSettings::load();
     ASSERT_TRUE(settings.enableMagnification);
     settings.dockStyle = GetParam();
     settings.showSettingsIcon = false;
     settings.showProfileButton = false;
     settings.showDockEndTrash = true;
+    settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::allStyles;
     MagnificationCoordinator* coordinator = showBar(settings);
     ASSERT_TRUE(coordinator);
     DockNode& content = m_view->contentNode();
     const WidgetStackView* trash = findNode<WidgetStackView>(content);
     ASSERT_TRUE(trash);
     ASSERT_EQ(trash->inputs().resolvedStack.id, QStringLiteral("default-trash"));
+    const auto trashSlot = coordinator->indexOfSlot(QStringLiteral("widgetStack-default-trash"));
+    ASSERT_TRUE(trashSlot) << "the Trash has no slot of its own";
+    EXPECT_TRUE(coordinator->slots()[size_t(*trashSlot)].magnifies);
     std::vector<DockIcon*> icons;
     test::collectNodes<DockIcon>(content, icons);
     ASSERT_FALSE(icons.empty());
     const DockIcon* last = *std::max_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
         return a->rootFrame().right() < b->rootFrame().right();
     });
-    const QRectF restTrash = trash->rootFrame();
+    const QRectF restTrash = trash->card().rootFrame();
     const QRectF restCell = last->rootFrame();
     ASSERT_LT(restCell.right(), restTrash.left());
 
     ASSERT_TRUE(magnify(*coordinator, *last));
-
-    // The last icon's cell grows and the Trash keeps its gap to it, its size and its height.
+    // The last icon's cell grows and the Trash moves out of its way, by its own slot alone: a second move would
+    // take it twice as far as the row grew.
     const double growth = last->rootFrame().right() - restCell.right();
     ASSERT_GT(growth, 5);
-    EXPECT_NEAR(trash->rootFrame().left() - last->rootFrame().right(), restTrash.left() - restCell.right(), 0.5);
-    EXPECT_EQ(trash->rootFrame().size(), restTrash.size()) << "nudged, not magnified";
-    EXPECT_EQ(trash->rootFrame().top(), restTrash.top());
+    const QRectF pushed = trash->card().rootFrame();
+    EXPECT_GE(pushed.left(), last->rootFrame().right() - 0.5) << "drawn over the magnified icon";
+    EXPECT_GT(pushed.center().x(), restTrash.center().x() + 5);
+    EXPECT_LT(pushed.left() - last->rootFrame().right(), restTrash.left() - restCell.right() + growth / 2)
+        << "moved twice";
+    EXPECT_EQ(pushed.bottom(), restTrash.bottom());
+
+    // Resting on the Trash: it grows, and the icon beside it with it (a taskbar's Trash stands far from the row).
+    coordinator->updatePointerPosition(coordinator->slots()[size_t(*trashSlot)].centerAxis);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_GT(trash->card().rootFrame().width(), 1.4 * restTrash.width());
+    if (GetParam() == DockStyle::floating) {
+        const auto lastSlot = coordinator->indexOfSlot(last->identifier());
+        ASSERT_TRUE(lastSlot);
+        EXPECT_GT(coordinator->slots()[size_t(*lastSlot)].lastScale, 1.05) << "the neighbour does not magnify";
+    }
+    EXPECT_GE(trash->card().rootFrame().left(), last->rootFrame().right() - 0.5);
 
     coordinator->easeToRest();
     ASSERT_TRUE(m_desktop.advance(2s));
-    EXPECT_EQ(trash->rootFrame(), restTrash);
+    EXPECT_EQ(trash->card().rootFrame(), restTrash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TrailingNudge, ::testing::Values(DockStyle::floating, DockStyle::taskbar),

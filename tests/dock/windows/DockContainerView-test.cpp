@@ -694,14 +694,17 @@ protected:
         DockProfileManager::setShared(nullptr);
     }
     // What shows of the bar and its icons: the topmost row the container paints at least half opaque (what a window
-    // without compositing can show of a pixel drawn over nothing), in the window.
-    int paintedTop() const {
+    // without compositing can show of a pixel drawn over nothing), in the window; only in the column of the
+    // container's `column` when one is given.
+    int paintedTop(std::optional<int> column = std::nullopt) const {
         QImage image(m_container->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         m_container->render(&image);
         const int originY = m_container->mapTo(m_window.get(), QPoint(0, 0)).y();
+        const int first = column ? std::clamp(*column, 0, image.width() - 1) : 0;
+        const int last = column ? first : image.width() - 1;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = first; x <= last; ++x)
                 if (qAlpha(image.pixel(x, y)) >= 128) return y + originY;
         return originY + image.height();
     }
@@ -852,7 +855,10 @@ TEST_F(DockContainerNamePillTest, TheBoundingShapeFollowsALaunchBounceToTheTopOf
         ASSERT_TRUE(m_desktop.advance(16ms));
     ASSERT_TRUE(m_desktop.advance(500ms));
     ASSERT_FALSE(MagnificationLayerHostView::anyAnimating(m_container->dockView().contentNode()));
-    const int magnifiedTop = paintedTop();
+    // The icon's own column: a magnified neighbour may stand as high.
+    const int column =
+        int(icon->rootFrame().center().x()) + m_container->dockView().mapTo(m_container, QPoint(0, 0)).x();
+    const int magnifiedTop = paintedTop(column);
     ASSERT_LE(bounding().boundingRect().top(), magnifiedTop);
     ASSERT_LT(magnifiedTop, barTop) << "magnified past the bar";
 
@@ -866,8 +872,8 @@ TEST_F(DockContainerNamePillTest, TheBoundingShapeFollowsALaunchBounceToTheTopOf
     const std::chrono::nanoseconds frame = magnification->frameClock().period();
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(m_desktop.advance(frame));
-        const int painted = paintedTop();
-        ASSERT_LE(bounding().boundingRect().top(), painted) << "frame " << i;
+        const int painted = paintedTop(column);
+        ASSERT_LE(bounding().boundingRect().top(), paintedTop()) << "frame " << i;
         highest = std::min(highest, painted);
         highestShape = std::min(highestShape, bounding().boundingRect().top());
     }

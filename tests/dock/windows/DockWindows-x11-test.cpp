@@ -52,7 +52,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -87,6 +89,25 @@ protected:
     }
 };
 
+// The arguments of unshare that give a program a mount table of its own: as root a mount namespace, otherwise one
+// inside a user namespace that maps the user to itself. Nothing where neither is allowed: the program then shares
+// the machine's mount table.
+const std::optional<QStringList>& ownMountTable() {
+    static const std::optional<QStringList> arguments = []() -> std::optional<QStringList> {
+        const QStringList mount{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
+        for (const QStringList& tried :
+             {mount, QStringList{QStringLiteral("--user"), QStringLiteral("--map-current-user")} + mount}) {
+            QProcess probe;
+            probe.start(QStringLiteral("unshare"), tried + QStringList{QStringLiteral("true")});
+            if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                return tried;
+        }
+        std::fprintf(stderr, "unshare cannot give the program a mount table of its own: it shares this one\n");
+        return std::nullopt;
+    }();
+    return arguments;
+}
+
 // The quayline program on the session's display, with its own preferences and session bus.
 class QuaylineRun {
 public:
@@ -103,8 +124,10 @@ public:
         process.setStandardOutputFile(QProcess::nullDevice());
         // In a mount table of its own (unshare execs it, so the pid stays): volumes that other programs of the
         // machine mount meanwhile would wake it, and its wake-ups are counted as its own.
-        process.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                                                  QStringLiteral("private"), QStringLiteral(QUAYLINE_EXECUTABLE)});
+        if (const std::optional<QStringList>& own = ownMountTable())
+            process.start(QStringLiteral("unshare"), *own + QStringList{QStringLiteral(QUAYLINE_EXECUTABLE)});
+        else
+            process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         if (!process.waitForStarted()) return {};
         return test::waitForDockWindow(session, process.processId());
     }

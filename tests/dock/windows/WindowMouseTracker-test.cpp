@@ -21,7 +21,7 @@ struct HitCase {
 
 class WindowMouseTrackerHitRect : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_towards_the_middle_of_the_screen_while_magnified) {
+TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_inwards_and_past_both_ends_while_magnified) {
     const HitCase& c = GetParam();
     WindowMouseTracker tracker;
     tracker.resize(1000, 1000);
@@ -40,12 +40,14 @@ TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_towards_the_middle_of_th
 
 INSTANTIATE_TEST_SUITE_P(
     Docks, WindowMouseTrackerHitRect,
-    ::testing::Values(HitCase{"right", DockPosition::right, {100, 0, 60, 800}, true, {70, 0, 90, 800}},
-                      HitCase{"bottom", DockPosition::bottom, {0, 40, 900, 80}, true, {0, 10, 900, 110}},
-                      HitCase{"top", DockPosition::top, {0, 0, 900, 80}, true, {0, 0, 900, 110}},
-                      HitCase{"left", DockPosition::left, {0, 0, 60, 800}, true, {0, 0, 90, 800}},
-                      HitCase{"at_rest", DockPosition::bottom, {0, 40, 900, 80}, false, {0, 40, 900, 80}},
-                      HitCase{"empty_base", DockPosition::bottom, {}, true, {}}),
+    ::testing::Values(
+        HitCase{"right", DockPosition::right, {100, 50, 60, 800}, true, {70, 20, 90, 860}},
+        HitCase{"bottom", DockPosition::bottom, {50, 40, 900, 80}, true, {20, 10, 960, 110}},
+        HitCase{"top", DockPosition::top, {50, 0, 900, 80}, true, {20, 0, 960, 110}},
+        HitCase{"left", DockPosition::left, {0, 50, 60, 800}, true, {0, 20, 90, 860}},
+        HitCase{"no_further_than_the_window", DockPosition::bottom, {10, 40, 980, 80}, true, {0, 10, 1000, 110}},
+        HitCase{"at_rest", DockPosition::bottom, {0, 40, 900, 80}, false, {0, 40, 900, 80}},
+        HitCase{"empty_base", DockPosition::bottom, {}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WindowMouseTrackerTest : public test::MagnificationBarFixture {

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -132,13 +133,20 @@ protected:
         ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
         EXPECT_TRUE(waitUntil([&] { return typed().contains(word + u'\n'); }, 10s)) << typed().toStdString();
     }
-    // The main thread stops looking at events here, as if stuck in a long handler, until the watchdog let the
-    // keyboard go and what is typed reaches the xterm in front; once it answers again, the session ends.
+    // The main thread stops looking at events here, blocked as on a call that does not come back (waiting, not
+    // running: a main thread that runs is given longer), until the watchdog let the keyboard go and what is typed
+    // reaches the xterm in front; once it answers again, the session ends.
     void expectTheWatchdogToFreeTheKeyboardOfABlockedMainThread() {
         QElapsedTimer waited;
         waited.start();
-        while (m_keyTap->isKeyboardSessionActive() && waited.elapsed() < 10000)
-            std::this_thread::yield();
+        std::promise<void> let;
+        std::thread watcher([&] {
+            while (m_keyTap->isKeyboardSessionActive() && waited.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            let.set_value();
+        });
+        let.get_future().wait();
+        watcher.join();
         EXPECT_FALSE(m_keyTap->isKeyboardSessionActive()) << "the watchdog let the keyboard go";
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("stalled")}));
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));

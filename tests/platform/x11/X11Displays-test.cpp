@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -50,6 +51,30 @@ TEST_F(X11DisplaysTest, application_runs_on_the_private_display) {
             .has_value();
     })) << "the window is not mapped on "
         << session().display().toStdString();
+}
+
+// openbox answers _NET_REQUEST_FRAME_EXTENTS: the frame is known while the window is still unmapped, and stays once
+// it is mapped in it.
+TEST_F(X11DisplaysTest, tells_the_frame_the_manager_will_put_around_a_window_before_it_maps_it) {
+    X11Displays displays;
+    QWidget window;
+    window.resize(200, 100);
+    const auto id = quint32(window.winId());
+    EXPECT_EQ(displays.frameExtents(id), std::nullopt);
+    QSignalSpy told(&displays, &platform::Displays::frameExtentsChanged);
+    const auto toldOfIt = [&] {
+        return std::any_of(told.cbegin(), told.cend(),
+                           [&](const QList<QVariant>& arguments) { return arguments.at(0).value<quint32>() == id; });
+    };
+    ASSERT_TRUE(displays.requestFrameExtents(id));
+    ASSERT_TRUE(waitUntil(toldOfIt)) << "no frame told";
+    const std::optional<QMargins> frame = displays.frameExtents(id);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_GT(frame->top(), frame->bottom()) << "no title bar";
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    EXPECT_EQ(displays.frameExtents(id), frame);
 }
 
 TEST_F(X11DisplaysTest, reports_the_screen_bottom_left_origin_and_follows_the_work_area) {

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -169,6 +170,15 @@ TEST_F(ProfileRowLookTest, a_disabled_profile_is_drawn_at_half_opacity_until_ena
     manager.toggleProfileEnabled(QStringLiteral("work"));
     desktop.settle();
     EXPECT_EQ(opacity(), 1.0);
+}
+
+TEST_F(ProfileRowLookTest, the_rows_fit_inside_the_lists_frame_without_a_sideways_scroll_bar) {
+    openWork();
+    QListWidget& list = page->profilesPanel().profileList();
+    ASSERT_TRUE(test::waitUntil([&] { return list.isVisible() && list.viewport()->width() > 0; }));
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_LE(list.visualItemRect(list.item(row)).right(), list.viewport()->rect().right()) << row;
 }
 
 // The custom image shows stretched to the icon's square; a file that cannot be read shows the symbol.

@@ -44,6 +44,14 @@ QString uuidText() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// Whether `name` is one this installer gives a download (`.download-<uuid>.zip`) or a work folder
+// (`.install-<uuid>`): the temporary folder is the session's runtime folder, which other programs share.
+bool isOwnLeftover(const QString& name, const QString& prefix, QLatin1String suffix) {
+    if (!name.startsWith(prefix) || !name.endsWith(suffix)) return false;
+    const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return QUuid::fromString(middle).toString(QUuid::WithoutBraces) == middle;
+}
+
 void removeFolder(const QString& path) {
     if (!path.isEmpty()) QDir(path).removeRecursively();
 }
@@ -307,11 +315,13 @@ void MarketplaceInstaller::removeLeftovers() {
         const QDir directory(folder);
         for (const QString& name :
              directory.entryList({downloadPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!isOwnLeftover(name, downloadPrefix, QLatin1String(".zip"))) continue;
             DebugLogger::log(QStringLiteral("[Marketplace] Removing partial download"), name);
             QFile::remove(directory.filePath(name));
         }
         for (const QString& name :
              directory.entryList({workPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+            if (!isOwnLeftover(name, workPrefix, QLatin1String(""))) continue;
             DebugLogger::log(QStringLiteral("[Marketplace] Removing unfinished installation"), name);
             removeFolder(directory.filePath(name));
         }

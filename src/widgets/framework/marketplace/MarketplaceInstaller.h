@@ -88,8 +88,8 @@ public:
     bool isInstalling(const QString& widgetId) const { return m_installFetches.count(widgetId) > 0; }
     // Stops that widget's download: its installation ends with `cancelled`, and nothing is changed.
     void cancelInstall(const QString& widgetId);
-    // Removes what downloads and installations stopped by a kill left in the widgets and temporary folders. For the
-    // start of the program, before any download.
+    // Removes what downloads and installations stopped by a kill left in the widgets and temporary folders (only
+    // names this installer makes, never what a link leads to). For the start of the program, before any download.
     void removeLeftovers();
     // Removes the widget, its bookkeeping and its instances from every widget stack.
     void remove(const QString& widgetId);

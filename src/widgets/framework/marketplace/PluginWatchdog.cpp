@@ -97,14 +97,13 @@ void PluginWatchdog::run() {
         if (m_ending || !m_watched || m_round != round) continue;
         const bool grown = resident > baseline && resident - baseline > m_limits.memoryGrowth;
         if (!late && !grown) continue;
+        // Still holding the lock: a call that returns now waits in stop(), and cannot take the marker away between
+        // its writing and the restart, nor go on as if nothing had been decided.
         const QByteArray bundle = *m_watched;
-        const OverrunAction action = m_action;
-        lock.unlock();
-        if (action)
-            action(bundle, late ? Overrun::deadline : Overrun::memory);
+        if (m_action)
+            m_action(bundle, late ? Overrun::deadline : Overrun::memory);
         else
             overrun(bundle, late ? Overrun::deadline : Overrun::memory);
-        lock.lock();
         m_watched.reset();
     }
 }

@@ -33,7 +33,8 @@ public:
     static constexpr const char* restartCountVariable = "QUAYLINE_WIDGET_RESTARTS";
 
     // What the watchdog does on an overrun, on its own thread: by default writes the marker and starts the program
-    // anew (or exits). A test may hand in its own.
+    // anew (or exits). A test may hand in its own. It runs under the watchdog's lock, so watch() and stop() wait for
+    // it to end; it must call neither.
     using OverrunAction = std::function<void(const QByteArray& bundlePath, Overrun overrun)>;
 
     PluginWatchdog(QString markerPath, Limits limits);

@@ -284,6 +284,50 @@ TEST_F(MarketplaceTrickleTest, a_running_download_is_cancelled_and_leaves_nothin
     EXPECT_TRUE(hashes().empty());
 }
 
+// A kill leaves a partial download and a work folder; the next start removes them, and only them: the temporary
+// folder is the session's runtime folder, where other programs keep names of their own, and a link is not followed.
+TEST_F(MarketplaceInstallerTest, leftovers_of_a_stopped_download_go_at_start_and_nothing_else_does) {
+    const QString tmp = root.filePath(QStringLiteral("tmp"));
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(tmp) && QDir().mkpath(widgets) && QDir().mkpath(outside + QStringLiteral("/kept")));
+    auto write = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    ASSERT_TRUE(write(outside + QStringLiteral("/kept/file")) && write(outside + QStringLiteral("/target.zip")));
+    const QString uuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QString other = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    for (const QString& folder : {widgets, tmp}) {
+        const QDir dir(folder);
+        ASSERT_TRUE(write(dir.filePath(QStringLiteral(".download-") + uuid + QStringLiteral(".zip"))));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".install-") + uuid + QStringLiteral("/Example.bundle")));
+        // Another program's names that share the prefixes.
+        ASSERT_TRUE(write(dir.filePath(QStringLiteral(".download-state"))));
+        ASSERT_TRUE(write(dir.filePath(QStringLiteral(".download-") + uuid + QStringLiteral(".zip.part"))));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".install-cache/inner")));
+        // Links named as ours: at most the link goes, never what it leads to.
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept"), dir.filePath(QStringLiteral(".install-") + other)));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/target.zip"),
+                                dir.filePath(QStringLiteral(".download-") + other + QStringLiteral(".zip"))));
+    }
+
+    installer.removeLeftovers();
+
+    for (const QString& folder : {widgets, tmp}) {
+        QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        left.removeAll(QStringLiteral(".download-") + other + QStringLiteral(".zip"));
+        left.sort();
+        const QStringList kept{QStringLiteral(".download-") + uuid + QStringLiteral(".zip.part"),
+                               QStringLiteral(".download-state"), QStringLiteral(".install-") + other,
+                               QStringLiteral(".install-cache")};
+        EXPECT_EQ(left.join(u' ').toStdString(), kept.join(u' ').toStdString()) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.install-cache/inner")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/kept/file")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/target.zip")));
+}
+
 TEST_F(MarketplaceInstallerTest, removal_unloads_the_widget_and_takes_it_out_of_every_stack) {
     ASSERT_FALSE(install(serveEntry(makeArchive(QStringLiteral("good")))));
     WidgetStackConfig stack = profiles.createWidgetStack();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,34 @@ TEST(PluginWatchdogTest, reports_a_call_past_its_deadline_or_its_memory_bound_an
     patient.stop();
     ASSERT_EQ(reported().size(), 2u);
     EXPECT_EQ(reported()[1], std::make_pair(QByteArray("/w/Greedy.bundle"), PluginWatchdog::Overrun::memory));
+}
+
+// A call that returns while its overrun is being acted on waits in stop() for the action to end: it cannot take the
+// marker away between its writing and the restart.
+TEST(PluginWatchdogTest, a_call_that_returns_while_its_overrun_is_acted_on_waits_for_the_action) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PluginWatchdog::Limits limits;
+    limits.deadline = std::chrono::milliseconds(50);
+    limits.samplingInterval = std::chrono::milliseconds(5);
+    PluginWatchdog watchdog(folder.filePath(QStringLiteral("marker")), limits);
+    std::atomic<bool> acting{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> stoppedWhileActing{false};
+    std::atomic<bool> acted{false};
+    watchdog.setOverrunAction([&](const QByteArray&, PluginWatchdog::Overrun) {
+        acting = true;
+        // Time enough for a stop() that does not wait to return: a stop() that waits never does.
+        test::waitUntil([&] { return stopped.load(); }, std::chrono::milliseconds(300));
+        stoppedWhileActing = stopped.load();
+        acted = true;
+    });
+    watchdog.watch(QStringLiteral("/w/Late.bundle"));
+    ASSERT_TRUE(test::waitUntil([&] { return acting.load(); }));
+    watchdog.stop();
+    stopped = true;
+    ASSERT_TRUE(test::waitUntil([&] { return acted.load(); }));
+    EXPECT_FALSE(stoppedWhileActing.load()) << "stop() returned while the overrun was acted on";
 }
 
 } // namespace
