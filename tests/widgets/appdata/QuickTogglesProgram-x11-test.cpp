@@ -310,25 +310,41 @@ protected:
 // button, not the one drawn below it.
 TEST_F(FarMagnifiedQuickTogglesX11Test, a_press_on_the_top_row_drawn_beyond_the_bar_reaches_that_button) {
     moveTo({m_tile.center().x(), m_tile.center().y()});
-    // Moves until the pointer rests near the middle of Keep Awake's circle as drawn, the tile grown about it (each
-    // move grows it a little otherwise; the circle is three times as wide as at rest).
+    // Keep Awake's circle as drawn: its middle, and the row that cuts it widest.
     const std::pair<int, int> aboveBar(m_bar.top() - 4 * m_tile.height(), m_bar.top());
+    const auto drawnKeepAwake = [&]() -> std::optional<QPoint> {
+        int row = 0;
+        const auto buttons = drawnButtons(test::grabFramebuffer(session()), m_bar, m_tile, m_pointer, aboveBar, &row);
+        return buttons ? std::optional(QPoint(int(std::lround(buttons->second)), row)) : std::nullopt;
+    };
+    // The circle is three times as wide as at rest: a pointer this near its middle rests on it.
     const int near = std::max(2, m_tile.width() / 8);
+    // The pointer stays on the bar, where it keeps the magnification, until the face has grown far enough that its
+    // top row is drawn well beyond the bar and Keep Awake is drawn over the pointer's place along the bar (the face
+    // grows about the pointer: each move along the bar draws it a little elsewhere). A spot beyond the bar found on
+    // a face still growing may lie off the face drawn when the pointer gets there, and the pointer leaves the dock.
+    const int wholeRow = m_bar.top() - m_tile.height() / 2;
     std::optional<QPoint> keepAwake;
-    for (int i = 0; i < 8 && (!keepAwake || (*keepAwake - m_pointer).manhattanLength() > near); ++i) {
-        if (keepAwake) moveTo(*keepAwake);
-        QImage last;
+    for (int i = 0; i < 8; ++i) {
         test::waitUntil([&] {
-            const QImage screen = test::grabFramebuffer(session());
-            const QImage now = screen.copy(QRect(0, 0, m_tile.right() + 3 * m_tile.width(), m_bar.bottom() + 1));
-            int row = 0;
-            const auto buttons = drawnButtons(screen, m_bar, m_tile, m_pointer, aboveBar, &row);
-            keepAwake = buttons ? std::optional(QPoint(int(std::lround(buttons->second)), row)) : std::nullopt;
-            const bool steady = !last.isNull() && now == last && keepAwake;
-            last = now;
-            return steady;
+            keepAwake = drawnKeepAwake();
+            return keepAwake && keepAwake->y() <= wholeRow;
         });
         ASSERT_TRUE(keepAwake) << "the top row of the magnified tile was not found";
+        if (keepAwake->y() > wholeRow || std::abs(keepAwake->x() - m_pointer.x()) <= 1) break;
+        moveTo({keepAwake->x(), m_pointer.y()});
+    }
+    ASSERT_LE(keepAwake->y(), wholeRow) << "the top row is not drawn beyond the bar";
+    ASSERT_LE(std::abs(keepAwake->x() - m_pointer.x()), near) << "Keep Awake is not drawn over the pointer";
+    // Up onto the circle as drawn, then after it while the face, drawn about the pointer, settles around it: each
+    // spot is taken from a face whose top row is drawn well beyond the bar, so the pointer stays over the face.
+    for (int i = 0; i < 8 && (*keepAwake - m_pointer).manhattanLength() > near; ++i) {
+        moveTo(*keepAwake);
+        test::waitUntil([&] {
+            keepAwake = drawnKeepAwake();
+            return keepAwake && keepAwake->y() <= wholeRow;
+        });
+        ASSERT_TRUE(keepAwake) << "the top row went when the pointer moved onto it";
     }
     ASSERT_LE((*keepAwake - m_pointer).manhattanLength(), near) << "the pointer does not rest on Keep Awake";
     ASSERT_LT(m_pointer.y(), m_bar.top() - 4) << "the top row is not drawn beyond the bar";
