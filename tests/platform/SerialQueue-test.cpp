@@ -117,10 +117,6 @@ TEST(SerialQueue, wait_all_idle_tells_whether_any_queue_finished_work) {
     EXPECT_TRUE(ran);
 }
 
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 // The threads of this process named `name` (at most 15 characters, as the system keeps them).
 int threadsNamed(const QByteArray& name) {
     int count = 0;
@@ -133,13 +129,13 @@ int threadsNamed(const QByteArray& name) {
 }
 
 TEST(SerialQueue, a_queue_starts_its_thread_with_its_first_work_whichever_thread_gives_it) {
+    // Threads of its own name are counted: the process's other threads (the shared pool's) come and go meanwhile.
     NoScheduler scheduler;
     constexpr int count = 8;
-    const int before = threadsOfThisProcess();
     std::vector<std::unique_ptr<SerialQueue>> queues;
     for (int i = 0; i < count; ++i)
-        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("com.vovudidazov.quayline.idle"), scheduler));
-    EXPECT_LT(threadsOfThisProcess(), before + count) << "queues without work hold no threads";
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("qlfirstwork"), scheduler));
+    EXPECT_EQ(threadsNamed("qlfirstwork"), 0) << "queues without work hold no threads";
 
     std::atomic<int> onOwnThread = 0;
     std::thread giver([&] {
@@ -149,8 +145,7 @@ TEST(SerialQueue, a_queue_starts_its_thread_with_its_first_work_whichever_thread
             });
     });
     giver.join();
-    EXPECT_EQ(onOwnThread, count);
-    EXPECT_GE(threadsOfThisProcess(), before + count);
+    EXPECT_EQ(onOwnThread, count) << "each queue's work ran on a thread of its own, started for it";
 }
 
 TEST(SerialQueue, a_queue_without_work_for_a_while_lets_its_thread_go_and_starts_one_again_for_the_next) {
