@@ -467,7 +467,7 @@ void SettingsItemList::recordRowHeight(const QString& identifier, double height)
 void SettingsItemList::rebuild(bool itemsChanged) {
     // The rows shown before, by identifier, and the rows leaving with the identifier of the row they follow (none
     // when they lead): they stay in their place until they have gone.
-    std::map<QString, RowHolder*> shown;
+    std::multimap<QString, RowHolder*> shown; // a list may hold one identifier more than once
     std::vector<std::pair<RowHolder*, std::optional<QString>>> leaving;
     std::optional<QString> previous;
     for (int index = 0; index < m_rows->count(); ++index) {

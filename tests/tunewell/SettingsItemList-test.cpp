@@ -471,6 +471,32 @@ TEST_F(SettingsItemListManyRowsTest, rows_far_apart_are_dragged_selected_and_rem
     EXPECT_EQ(static_cast<SettingsItemRow*>(list.rowContent(first + 1))->title(), QStringLiteral("r%1").arg(first + 2));
 }
 
+// Two items of one identifier (two links to one address) are two rows: scrolling to and fro leaves no row behind.
+TEST(SettingsItemListRepeatedIdentifiers, scrolling_over_them_builds_no_row_it_does_not_show) {
+    SettingsItemList list(SettingsItemListSizing::fill, {}, [](const QString& identifier) -> QWidget* {
+        auto* row = new SettingsItemRow(identifier, std::nullopt, false,
+                                        SettingsItemIcon::symbol(QStringLiteral("power"), Qt::black));
+        row->setFixedHeight(20);
+        return row;
+    });
+    QStringList items;
+    for (int i = 0; i < 1000; ++i)
+        items << QStringLiteral("r%1").arg(i) << QStringLiteral("r%1").arg(i);
+    list.setItems(items);
+    list.resize(300, 400);
+    list.show();
+    QScrollBar& bar = *list.scrollArea()->verticalScrollBar();
+    for (int pass = 0; pass < 3; ++pass)
+        for (const int value : {bar.maximum() / 2, bar.maximum(), 0}) {
+            bar.setValue(value);
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+        }
+    EXPECT_LE(int(list.findChildren<SettingsItemRow*>().size()), list.builtRows())
+        << "a row of a repeated identifier was left outside the list";
+    EXPECT_LT(list.builtRows(), 100);
+}
+
 TEST(SettingsItemListHeightTest, fitting_rows_estimate_unmeasured_rows_from_the_measured_ones) {
     SettingsItemList list(SettingsItemListSizing::fitToRows, {}, {});
     list.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
