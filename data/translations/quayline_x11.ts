@@ -61,6 +61,14 @@
 <context>
     <name>Quayline</name>
     <message>
+        <source>Running apps, and any minimized windows from menu bar apps, appear at this position in the dock. Drag this row to reposition them; remove it to send them back to the end of the dock.</source>
+        <translation>Running apps, and any minimized windows from tray and background apps, appear at this position in the dock. Drag this row to reposition them; remove it to send them back to the end of the dock.</translation>
+    </message>
+    <message>
+        <source>Includes background, menu bar, and helper apps that are running but do not currently have a window.</source>
+        <translation>Includes background, tray, and helper apps that are running but do not currently have a window.</translation>
+    </message>
+    <message>
         <source>Finder for Trash and reveal actions you choose. Mail, Notes, and System Events for the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</source>
         <translation>The file manager for Trash and reveal actions you choose, and the programs behind the Mail, Latest Note, Quick Toggles, and Wallpaper widgets.</translation>
     </message>
