@@ -492,6 +492,7 @@ TEST(SettingsItemListRepeatedIdentifiers, scrolling_over_them_builds_no_row_it_d
             for (int turn = 0; turn < 4; ++turn)
                 QCoreApplication::processEvents();
         }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows let go
     EXPECT_LE(int(list.findChildren<SettingsItemRow*>().size()), list.builtRows())
         << "a row of a repeated identifier was left outside the list";
     EXPECT_LT(list.builtRows(), 100);
