@@ -417,7 +417,8 @@ TEST_F(CrestContainerTest, the_drawn_crest_swells_under_the_magnified_icon_along
     for (const IconSlot& slot : magnification->slots())
         if (slot.magnifies && slot.region == SlotRegion::content) icons.push_back(slot.id);
     ASSERT_GE(icons.size(), 3u);
-    const QString id = icons[icons.size() / 2];
+    // The middle of the five folders: the Trash at the dock's end takes the last slot.
+    const QString id = icons[(icons.size() - 1) / 2];
     const double x = magnification->slots()[size_t(*magnification->indexOfSlot(id))].centerAxis;
     // Past the slide of the first layout, which holds magnification.
     ASSERT_TRUE(m_desktop.advance(1s));
