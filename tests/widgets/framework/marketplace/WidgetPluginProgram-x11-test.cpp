@@ -218,7 +218,7 @@ TEST_F(WidgetPluginProgramX11Test, a_download_stopped_by_a_kill_is_removed_at_th
     const QString work = widgetsFolder() + QStringLiteral("/.install-0a1b2c3d-3d4b-4c5a-9e8f-6f1c2a9e4e5f");
     ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/Hello.bundle/Contents")));
     const QString temporaryPartial =
-        m_folder.fileLocations().temporaryDirectory().value() + QStringLiteral("/.download-1b2c3d4e.zip");
+        m_folder.fileLocations().temporaryDirectory().value() + QStringLiteral("/.download-1b2c3d4e-5f6a-4b7c-8d9e-0f1a2b3c4d5e.zip");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(temporaryPartial).absolutePath()));
     QFile trialArchive(temporaryPartial);
     ASSERT_TRUE(trialArchive.open(QIODevice::WriteOnly));
