@@ -1351,7 +1351,7 @@ def run_monitors(manager, quayline, results):
         record("gone+shrink", lambda: check_monitor_gone(s, window, True))
         record("reopen", lambda: check_reopen(s, window))
     except Exception as error:
-        for name in ("2-mon bar", "small mon", "mon gone", "gone+shrink", "reopen"):
+        for name in MONITOR_CHECKS:
             results.setdefault(name, f"not run: {error}")
         print(f"{manager:>18}: {error}", flush=True)
     finally:
