@@ -244,20 +244,28 @@ TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_i
     ASSERT_NE(beside.client().window, 0u) << session().errorMessage().toStdString();
     const QRect rest = settled(green);
     ASSERT_GE(rest.width(), 16) << "the last icon does not show";
+    // Magnified to its full size (three times, the square's rounding aside).
     const auto magnify = [&](QRect& drawn) {
         moveTo(rest.center());
-        return drawnWider(green, rest, 2.5, drawn);
+        return drawnWider(green, rest, 2.95, drawn);
     };
     QRect drawn;
     ASSERT_TRUE(magnify(drawn)) << "not magnified: " << describe(drawn);
-    // Where the dock stops drawing at the bar's height (its background stretches with the magnified icons), and a
-    // little past it.
+    // Where the dock stops drawing at the bar's height (its background stretches with the magnified icons, a little
+    // after them), once three looks agree; and past it.
     const int y = rest.center().y();
-    const QImage screen = screenNow();
-    int end = drawn.right();
-    while (end < screen.width() - 3 && test::colourCount(screen, QRect(end + 1, y, 3, 1), paper, 8) < 3)
-        ++end;
-    const QPoint target(end + 10, y);
+    int end = -1;
+    int agreeing = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage screen = screenNow();
+        int found = drawn.right();
+        while (found < screen.width() - 3 && test::colourCount(screen, QRect(found + 1, y, 3, 1), paper, 8) < 3)
+            ++found;
+        agreeing = found == end ? agreeing + 1 : 0;
+        end = found;
+        return agreeing >= 2;
+    })) << "the bar's end does not hold still";
+    const QPoint target(end + 16, y);
     const QRect terminal = test::windowFrame(session(), QString::number(beside.client().window));
     ASSERT_TRUE(terminal.adjusted(4, 4, -4, -4).contains(target)) << "the terminal is at " << describe(terminal);
     // At rest the terminal gets a click there.
