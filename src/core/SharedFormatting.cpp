@@ -156,7 +156,8 @@ QString weekdayMonthDayFormat(const QLocale& locale) {
     std::vector<DateFormatPiece> pieces = dateFormatPieces(locale.dateFormat(QLocale::LongFormat));
     // The year goes with its own words ("yyyy. 'gada'", "'de' yyyy", "yyyy年") and with one separator joining it to
     // the rest: the one after it when it leads, both sides when it ends the date, and between two fields the side
-    // that holds a word, else the weaker, so that what is left joins its neighbours as the locale does.
+    // that holds a word (the one before when both do: "'de' 'su' yyyy, 'de' dddd"), else the weaker, so that what is
+    // left joins its neighbours as the locale does.
     for (auto year = pieces.begin(); year != pieces.end();) {
         if (year->field != u'y') {
             ++year;
@@ -174,7 +175,7 @@ QString weekdayMonthDayFormat(const QLocale& locale) {
             const QString& before = (year - 1)->text;
             const QString& after = last->text;
             const bool dropAfter =
-                holdsWord(after) || (!holdsWord(before) && separatorWeight(after) <= separatorWeight(before));
+                !holdsWord(before) && (holdsWord(after) || separatorWeight(after) <= separatorWeight(before));
             if (dropAfter)
                 ++last;
             else

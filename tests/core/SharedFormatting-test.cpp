@@ -123,6 +123,8 @@ TEST_F(LocaleTest, a_weekday_month_and_day_follow_the_locales_own_order_and_sepa
         // A year between two fields takes its own word and the separator after it.
         {QLocale(QLocale::Latvian, QLocale::Latvia), QStringLiteral("pirmd., 5. janv.")},
         {QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("5 Oca Pzt")},
+        // Words on both sides: those before the year are its own, those after lead to the weekday.
+        {QLocale(QLocale::Sardinian, QLocale::Italy), QStringLiteral("5 de ghe, de lun")},
         // A leading year takes its ordinal dot or word with it.
         {QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("jan. 5., H")},
         {QLocale(QLocale::Lithuanian, QLocale::Lithuania), QStringLiteral("saus. 5 d., pr")},
