@@ -117,6 +117,78 @@ TEST_F(SettingsWindowTest, a_second_show_brings_only_a_window_off_every_display_
     EXPECT_EQ(centreOf(*window), centreOf({1440, 0, 1920, 1050}));
 }
 
+// A manager that tells the frame it will add before it maps a window, once the test answers.
+class FramingDisplays : public platform::sim::SimDisplays {
+public:
+    bool requestFrameExtents(quint32 window) override {
+        asked.append(window);
+        return true;
+    }
+    std::optional<QMargins> frameExtents(quint32) const override { return told; }
+    void answer(const QWidget& window, QMargins frame) {
+        told = frame;
+        Q_EMIT frameExtentsChanged(quint32(window.winId()));
+    }
+    QList<quint32> asked;
+    std::optional<QMargins> told;
+};
+
+// Opened again while the manager's answer is awaited: nothing maps or comes forward before it, and the window maps
+// once, placed for the display of the open that built its content.
+TEST_F(SettingsWindowTest, an_open_while_the_frame_is_awaited_maps_once_where_the_content_was_placed) {
+    FramingDisplays framing;
+    framing.addDisplay({.name = QStringLiteral("Left"), .frame = {0, 0, 1440, 900}});
+    framing.addDisplay(
+        {.name = QStringLiteral("Right"), .frame = {1440, 0, 1920, 1080}, .visibleFrame = {1440, 0, 1920, 1050}});
+    SettingsKit::install({.scheduler = &desktop.platform().scheduler(),
+                          .displays = &framing,
+                          .frontProcess = &desktop.platform().frontProcess(),
+                          .clock = &desktop.platform().clock()});
+    framing.setPointerLocation({2000, 500});
+    manager->show();
+    SettingsWindow* window = manager->window();
+    ASSERT_TRUE(window->isOpening());
+    int shows = 0;
+    struct ShowCounter : QObject {
+        int& count;
+        explicit ShowCounter(int& c)
+            : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) ++count;
+            return false;
+        }
+    } showCounter(shows);
+    window->installEventFilter(&showCounter);
+    framing.setPointerLocation({700, 400});
+    manager->show();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(desktop.frontProcess().windowActivations().isEmpty()) << "brought forward before it was mapped";
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(framing.asked.size(), 1);
+    // The frame told, centred with its title bar on the first open's display.
+    framing.answer(*window, QMargins(5, 29, 5, 5));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(centreOf(*window), centreOf({1440, 0, 1920, 1050}) + QPointF(0, 12));
+
+    // Closed and opened again before the answer: the new content's display holds.
+    manager->close();
+    framing.asked.clear();
+    manager->show(); // asks again: the pointer is on the left display
+    ASSERT_TRUE(window->isOpening());
+    manager->close();
+    framing.setPointerLocation({2000, 500});
+    manager->show();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(builds, 3);
+    framing.answer(*window, QMargins(5, 29, 5, 5));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(centreOf(*window), centreOf({1440, 0, 1920, 1050}) + QPointF(0, 12));
+    // The window goes before the displays it asks.
+    manager.reset();
+}
+
 TEST_F(SettingsWindowTest, the_window_on_a_display_that_goes_comes_centred_onto_the_remaining_one_at_its_size) {
     pointAt({2000, 500});
     manager->show();

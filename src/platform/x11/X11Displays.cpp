@@ -300,7 +300,7 @@ ReservedBand X11Displays::deviceBand(const ReservedBand& band) const {
     return ReservedBand{band.edge, devicePixels().toDevice(topLeft)};
 }
 
-QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const {
+QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize, const QList<Strut>& struts) const {
     using Edge = ReservedBand::Edge;
     std::array<double, 4> edges{work.left(), work.x() + work.width(), work.top(), work.y() + work.height()};
     // A manager that writes no work area until a strut asks for one (or one first read with our band in it) left
@@ -319,11 +319,17 @@ QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize)
             at = before.value_or(desktop[size_t(edge)]);
             continue;
         }
-        // An edge further in than our band reaches is that of a manager that adds its panels to our strut: with our
-        // band counted the panel would lift the dock, the dock's band with it, and the edge again, each time.
+        // An edge further in than our band reaches, and than no client's strut reaches, is that of a manager that
+        // adds its panels to our strut: with our band counted the panel would lift the dock, the dock's band with it,
+        // and the edge again, each time. One a client's deeper strut put there is that strut's alone.
         const bool fromStart = edge == Edge::left || edge == Edge::top;
         const double inset = fromStart ? at : desktop[size_t(edge)] - at;
-        if (const double own = ownWidth[size_t(edge)]; own > 0 && inset > own + 0.5) at += fromStart ? -own : own;
+        const bool aClients = std::any_of(struts.cbegin(), struts.cend(), [&](const Strut& strut) {
+            const std::array<double, 4> depth{strut.left, strut.right, strut.top, strut.bottom};
+            return std::abs(depth[size_t(edge)] - inset) < 0.5;
+        });
+        if (const double own = ownWidth[size_t(edge)]; own > 0 && inset > own + 0.5 && !aClients)
+            at += fromStart ? -own : own;
         before = at;
     }
     return QRectF(QPointF(edges[0], edges[2]), QPointF(edges[1], edges[3]));
@@ -374,7 +380,7 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const QSizeF rootSize(root->width_in_pixels, root->height_in_pixels);
     QRectF area = Strut::visibleArea(monitor, rootSize, *reserved);
     if (const std::optional<QRectF>& work = workArea()) {
-        const QRectF without = workAreaWithoutOwnBands(*work, rootSize);
+        const QRectF without = workAreaWithoutOwnBands(*work, rootSize, *reserved);
         // Only an edge inside the root can be a panel's.
         const bool inside = without.left() > 0 || without.top() > 0 || without.x() + without.width() < rootSize.width() ||
                             without.y() + without.height() < rootSize.height();

@@ -63,8 +63,9 @@ private:
     const std::optional<QList<Strut>>& struts() const;
     // The current desktop's work area, read with the struts; none without one.
     const std::optional<QRectF>& workArea() const;
-    // The work area as the manager would have it without our bands (device pixels, on a root of that size).
-    QRectF workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const;
+    // The work area as the manager would have it without our bands (device pixels, on a root of that size), with the
+    // clients' struts but ours.
+    QRectF workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize, const QList<Strut>& struts) const;
     // A band of ours in the root's device pixels, top-left origin.
     ReservedBand deviceBand(const ReservedBand& band) const;
     // The root's shown windows but ours (device pixels), read with the work area where one of its edges lies

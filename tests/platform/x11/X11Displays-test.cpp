@@ -535,6 +535,28 @@ TEST_F(X11DisplaysStrutTest, a_panel_added_to_our_band_lifts_the_visible_frame_b
     EXPECT_TRUE(waitUntil([&] { return work.read().endsWith(QStringLiteral("0, 0, 1280, 800")); }));
 }
 
+// Another client's panel deeper than our band at the same edge, under the other monitor: the work area's edge is that
+// panel's (the manager keeps the deepest strut of an edge), which leaves the monitor under our band whole.
+TEST_F(X11DisplaysStrutTest, a_deeper_panel_under_the_other_monitor_leaves_the_one_under_our_band_whole) {
+    X11Displays displays;
+    displays.reserveBand(QStringLiteral("dock"),
+                         platform::ReservedBand{platform::ReservedBand::Edge::bottom, QRectF(0, 0, 640, 60)});
+    const auto clock = session().startClientWindow(QStringLiteral("xclock"), {});
+    ASSERT_NE(clock.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(session()
+                    .run(QStringLiteral("xprop"),
+                         {QStringLiteral("-id"), QString::number(clock.window), QStringLiteral("-f"),
+                          QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"), QStringLiteral("-set"),
+                          QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("0,0,0,100,0,0,0,0,0,0,640,1279")})
+                    .has_value());
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 700; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 100, 640, 700));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    quayline::test::endProcess(*clock.process);
+    displays.reserveBand(QStringLiteral("dock"), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return ownStruts().isEmpty(); }));
+}
+
 // A panel of the manager's own (no strut, not a client) under the first monitor: the second, as high, stays whole.
 TEST_F(X11DisplaysStrutTest, the_managers_panel_under_one_monitor_leaves_its_neighbour_whole) {
     X11Displays displays;
