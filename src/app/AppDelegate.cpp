@@ -134,7 +134,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     , m_iconAppearanceMonitor(std::make_unique<IconAppearanceMonitor>(platform))
     , m_backupScheduler(std::make_unique<AutomaticBackupScheduler>(platform))
     , m_container(std::make_unique<AppContainer>(platform))
-    , m_strandedWindows(std::make_unique<StrandedWindowRecovery>(platform.displays())) {
+    , m_strandedWindows(std::make_unique<StrandedWindowRecovery>(platform.displays(), &platform.input())) {
     connect(&m_platform.appLifecycle(), &platform::AppLifecycle::reopenRequested, this,
             &AppDelegate::applicationShouldHandleReopen);
     connect(&m_platform.statusItem(), &platform::StatusItem::clicked, this, &AppDelegate::statusBarIconClicked);
@@ -151,7 +151,8 @@ AppDelegate::AppDelegate(platform::Platform& platform)
                                     .alertRunner = [](QMessageBox& alert) { return runAlertModal(alert); },
                                     .relaunch = [] { restartWithDelayedReopen(); },
                                     .displays = &platform.displays(),
-                                    .frontProcess = &platform.frontProcess()});
+                                    .frontProcess = &platform.frontProcess(),
+                                    .input = &platform.input()});
     platform::Platform& shown = m_platform;
     PanelFileManager::install({.revealTitle = [&shown] { return fileManagerRevealTitle(shown); },
                                .reveal = [&shown](const QUrl& url) { revealInFileManager(shown, url); },

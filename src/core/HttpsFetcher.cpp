@@ -77,9 +77,9 @@ struct HttpsFetcher::Transfer {
     qint64 receivedAtWindowStart = 0;
     bool finished = false;
     // Since the request went to its present address (at first, or after the last redirect): the TLS handshakes
-    // made for it, and whether it was sent.
+    // made for it, and how many times it was sent.
     int handshakes = 0;
-    bool sent = false;
+    int sends = 0;
 };
 
 HttpsFetcher::HttpsFetcher(QObject* parent)
@@ -192,22 +192,23 @@ quint64 HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
                          QStringLiteral("The answer is larger than %1 bytes").arg(running->request.byteLimit)});
     };
     // Qt sends a request again, up to three times, on a new connection when the server closed the one it was on
-    // without an answer: a server that hangs up is asked once. A handshake after the request was sent, or a second
-    // one for it, is such a resend; it is reported before the request goes out again (Qt waits for the report, and
-    // the abort reaches its thread before the send does).
+    // without an answer. One resend is let through: a kept-alive connection the server closed while it was idle
+    // takes one, and a server that hangs up is then asked twice at most. A resend comes after a handshake on its new
+    // connection, which is reported before the request goes out again (Qt waits for the report, and the abort
+    // reaches its thread before the send does): the third handshake, or one after two sends, ends the fetch.
     connect(reply, &QNetworkReply::redirected, this, [weak] {
         if (const auto running = weak.lock()) {
             running->handshakes = 0;
-            running->sent = false;
+            running->sends = 0;
         }
     });
     connect(reply, &QNetworkReply::requestSent, this, [weak] {
-        if (const auto running = weak.lock()) running->sent = true;
+        if (const auto running = weak.lock()) ++running->sends;
     });
     connect(reply, &QNetworkReply::encrypted, this, [this, weak] {
         const auto running = weak.lock();
         if (!running || running->finished) return;
-        if (++running->handshakes < 2 && !running->sent) return;
+        if (++running->handshakes < 3 && running->sends < 2) return;
         finish(running, {Failure::transport, QStringLiteral("The server closed the connection without an answer")});
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, weak, tooLarge] {

@@ -130,32 +130,68 @@ std::vector<DateFormatPiece> dateFormatPieces(const QString& format) {
     return pieces;
 }
 
+// Text that holds a word (a quoted literal, "年", "'gada'") rather than only separators.
+bool holdsWord(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+int separatorWeight(const QString& text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); }));
+}
+
+// Japanese and Korean set a one-sign weekday off in brackets ("1月5日(月)"); Chinese two-sign names stand bare.
+bool bracketsShortWeekday(const QLocale& locale) {
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = locale.dayName(day, QLocale::ShortFormat);
+        if (name.size() != 1 ||
+            !(name.at(0).script() == QChar::Script_Han || name.at(0).script() == QChar::Script_Hangul))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString weekdayMonthDayFormat(const QLocale& locale) {
     std::vector<DateFormatPiece> pieces = dateFormatPieces(locale.dateFormat(QLocale::LongFormat));
-    // The year goes with the text that joins it to the date (before it when a field comes first, else after it)
-    // and with a word that ends the date after it ("yyyy 'г'.").
+    // The year goes with its own words ("yyyy. 'gada'", "'de' yyyy", "yyyy年") and with one separator joining it to
+    // the rest: the one after it when it leads, both sides when it ends the date, and between two fields the side
+    // that holds a word, else the weaker, so that what is left joins its neighbours as the locale does.
     for (auto year = pieces.begin(); year != pieces.end();) {
         if (year->field != u'y') {
             ++year;
             continue;
         }
         auto first = year, last = year + 1;
+        const bool textBefore = year != pieces.begin() && (year - 1)->field.isNull();
         const bool textAfter = last != pieces.end() && last->field.isNull();
-        if (year != pieces.begin() && (year - 1)->field.isNull() && year - 1 != pieces.begin()) {
-            first = year - 1;
-            if (textAfter && last + 1 == pieces.end()) ++last;
+        const bool fieldBefore = year - (textBefore ? 1 : 0) != pieces.begin();
+        const bool fieldAfter = last + (textAfter ? 1 : 0) != pieces.end();
+        if (!fieldBefore || !fieldAfter) {
+            if (textBefore) --first;
+            if (textAfter) ++last;
+        } else if (textBefore && textAfter) {
+            const QString& before = (year - 1)->text;
+            const QString& after = last->text;
+            const bool dropAfter =
+                holdsWord(after) || (!holdsWord(before) && separatorWeight(after) <= separatorWeight(before));
+            if (dropAfter)
+                ++last;
+            else
+                --first;
         } else if (textAfter) {
             ++last;
+        } else if (textBefore) {
+            --first;
         }
         year = pieces.erase(first, last);
     }
+    const bool brackets = bracketsShortWeekday(locale);
     bool hasWeekday = false;
     QString format;
     for (DateFormatPiece& piece : pieces) {
         if (piece.field == u'd' && piece.text.size() >= 3) {
-            piece.text = QStringLiteral("ddd");
+            piece.text = brackets ? QStringLiteral("(ddd)") : QStringLiteral("ddd");
             hasWeekday = true;
         } else if (piece.field == u'M' && piece.text.size() >= 3) {
             piece.text = QStringLiteral("MMM");

@@ -22,8 +22,9 @@ QString shortTimeFormat(const QLocale& locale = QLocale());
 // A time of day in that format: "12:30", "12:30 PM".
 QString shortTimeText(QTime time, const QLocale& locale = QLocale());
 // The locale's own pattern for an abbreviated weekday, abbreviated month and day, in its long date's order and
-// separators without the year: "ddd, MMM d" in American English ("Mon, Jan 5"), "ddd, d. MMM" in German. A month
-// the long date writes as a number stays a number.
+// separators without the year and its words: "ddd, MMM d" in American English ("Mon, Jan 5"), "ddd, d. MMM" in
+// German and Latvian. A month the long date writes as a number stays a number; a one-sign weekday goes in brackets
+// ("M月d日(ddd)").
 QString weekdayMonthDayFormat(const QLocale& locale = QLocale());
 // The locale's narrow weekday name ("M" for Monday, day 1 to 7), for use in a date or, `standalone`, on its own. Where
 // the locale's narrow names are numbers (the C locale's are 1 to 7), the first letter of its short name.

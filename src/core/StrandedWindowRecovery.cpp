@@ -1,14 +1,18 @@
 #include "core/StrandedWindowRecovery.h"
 
 #include "platform/Geometry.h"
+#include "platform/Input.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace quayline {
 
@@ -33,20 +37,55 @@ double distanceBetween(QPoint point, const QRect& rect) {
 
 } // namespace
 
-StrandedWindowRecovery::StrandedWindowRecovery(platform::Displays& displays, QObject* parent)
+StrandedWindowRecovery::StrandedWindowRecovery(platform::Displays& displays, const platform::Input* input,
+                                               QObject* parent)
     : QObject(parent)
-    , m_displays(displays) {
-    // Once for a burst of changes, after every other receiver (Qt's screens first) has seen them.
-    connect(&m_displays, &platform::Displays::displaysChanged, this, [this] {
-        if (std::exchange(m_posted, true)) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_posted = false;
-                recover();
-            },
-            Qt::QueuedConnection);
-    });
+    , m_displays(displays)
+    , m_input(input) {
+    whenMonitorsGoOrMove(m_displays, *this, [this] { recover(); });
+}
+
+void StrandedWindowRecovery::whenMonitorsGoOrMove(platform::Displays& displays, QObject& context,
+                                                  std::function<void()> check) {
+    struct Watch {
+        QList<QRect> frames;
+        bool posted = false;
+    };
+    auto watch = std::make_shared<Watch>(Watch{displayFrames(displays), false});
+    QObject::connect(&displays, &platform::Displays::displaysChanged, &context,
+                     [&displays, &context, watch, check = std::move(check)] {
+                         if (std::exchange(watch->posted, true)) return;
+                         QMetaObject::invokeMethod(
+                             &context,
+                             [&displays, watch, check] {
+                                 watch->posted = false;
+                                 QList<QRect> now = displayFrames(displays);
+                                 const bool lost = aMonitorWentOrMoved(watch->frames, now);
+                                 watch->frames = std::move(now);
+                                 if (lost) check();
+                             },
+                             Qt::QueuedConnection);
+                     });
+}
+
+QList<QRect> StrandedWindowRecovery::displayFrames(const platform::Displays& displays) {
+    const std::optional<platform::DisplayInfo> main = displays.mainDisplay();
+    QList<QRect> frames;
+    for (const platform::DisplayInfo& screen : displays.displays())
+        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
+                          .toAlignedRect());
+    return frames;
+}
+
+bool StrandedWindowRecovery::aMonitorWentOrMoved(const QList<QRect>& before, const QList<QRect>& after) {
+    return std::any_of(before.cbegin(), before.cend(), [&](const QRect& frame) { return !after.contains(frame); });
+}
+
+bool StrandedWindowRecovery::mayBeDragged(const QRect& frame, const platform::Input* input) {
+    if (!input || !input->isAnyMouseButtonPressed()) return false;
+    const std::optional<QPointF> pointer = input->pointerPosition();
+    // Held where it cannot be read: it may be on the window.
+    return !pointer || frame.contains(pointer->toPoint());
 }
 
 void StrandedWindowRecovery::comesBackByItself(QWidget& window) {
@@ -81,12 +120,10 @@ void StrandedWindowRecovery::recover() {
     if (all.isEmpty()) return;
     const std::optional<platform::DisplayInfo> main = m_displays.mainDisplay();
     const qreal mainHeight = main ? main->frame.height() : all.front().frame.height();
-    QList<QRect> frames;
+    const QList<QRect> frames = displayFrames(m_displays);
     QList<QRect> areas;
-    for (const platform::DisplayInfo& display : all) {
-        frames.append(platform::toTopLeftOrigin(display.frame, mainHeight).toAlignedRect());
+    for (const platform::DisplayInfo& display : all)
         areas.append(platform::toTopLeftOrigin(m_displays.windowFrame(display), mainHeight).toRect());
-    }
     QList<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (isLookedAfter(*window)) windows.append(window);
@@ -94,14 +131,25 @@ void StrandedWindowRecovery::recover() {
     std::stable_partition(windows.begin(), windows.end(),
                           [](const QWidget* window) { return !window->parentWidget(); });
     QHash<const QWidget*, std::pair<QRect, QRect>> moved; // the frame each window comes to, and its area
+    QSet<const QWidget*> held;
     for (QWidget* window : std::as_const(windows)) {
         const QRect frame = window->frameGeometry();
-        if (liesOnADisplay(frame, frames)) continue;
+        const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (liesOnADisplay(frame, frames) || held.contains(over)) continue;
+        if (mayBeDragged(frame, m_input)) {
+            held.insert(window);
+            // Looked at again once the button is up; its dialogs go with it.
+            if (!std::exchange(m_recheckPending, true))
+                QTimer::singleShot(dragRecheck, this, [this] {
+                    m_recheckPending = false;
+                    recover();
+                });
+            continue;
+        }
         const QMargins margins(window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
                                frame.right() - window->geometry().right(),
                                frame.bottom() - window->geometry().bottom());
         const QSize minimum = window->minimumSize().grownBy(margins);
-        const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         QRect target;
         QRect area;
         if (const auto parent = moved.constFind(over); over && parent != moved.cend()) {

@@ -275,6 +275,8 @@ void FloatingNSWindow::updateShapes() {
         input = rectsOf(m_revealRegion);
     } else if (tracker) {
         hit = QRegion(tracker->hitRect().translated(tracker->pos()).toAlignedRect());
+        for (const QRectF& extension : tracker->hitExtensions())
+            hit |= extension.translated(tracker->pos()).toAlignedRect();
         if (tracker->restrictsHitTestToRect()) input = rectsOf(hit | m_revealRegion);
     }
     // Shapes are relative to the window's origin, and a window manager makes a move we asked for when it gets to
@@ -420,7 +422,8 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event, bool held) {
     m_hasTracker = found;
     if (!found || found->hitRect().isEmpty()) return deliver(event);
     trackerHitHeight(*found);
-    const bool outside = !m_windowHitRect.isEmpty() && !m_windowHitRect.contains(p);
+    const bool outside =
+        !m_windowHitRect.isEmpty() && !m_windowHitRect.contains(p) && !found->hitAreaContains(p - found->pos());
     if (outside) {
         dropHeldMove();
         // Only the move that leaves the dock gets through.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace quayline {
@@ -17,6 +19,15 @@ public:
     using QWidget::QWidget;
 
     virtual QRectF hitRect() const = 0;
+    // Beside the hit rectangle, what else the view takes the pointer and clicks over (faces drawn past its ends);
+    // changes are told by hitRectChanged as well.
+    virtual QList<QRectF> hitExtensions() const { return {}; }
+    // Whether a point lies in the hit rectangle or one of its extensions.
+    bool hitAreaContains(QPointF point) const {
+        const QList<QRectF> extensions = hitExtensions();
+        return hitRect().contains(point) ||
+               std::any_of(extensions.begin(), extensions.end(), [&](const QRectF& r) { return r.contains(point); });
+    }
     // Input outside the hit rectangle passes through to what lies beneath.
     virtual bool restrictsHitTestToRect() const = 0;
     // Where the views take a point over magnified content (they lie at rest); none while nothing is magnified.

@@ -240,7 +240,7 @@ bool PropertyListPreferencesDomain::isOpening() const {
 bool PropertyListPreferencesDomain::flush() {
     if (!m_queue) return true;
     bool saved = false;
-    m_queue->sync([&] { saved = save(true, false); });
+    m_queue->sync([&] { saved = save(true, std::nullopt); });
     return saved;
 }
 
@@ -260,16 +260,22 @@ std::size_t PropertyListPreferencesDomain::failedSaveCountForTesting() const {
 }
 
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
-    if (m_saveScheduled) return;
-    m_saveScheduled = true;
-    m_queue->asyncAfter(saveDelay, [this] { save(false, true); });
+    // A change is saved a moment after it even while a failed save waits longer for its retry; the retry, left in
+    // the queue, then finds itself replaced and does nothing.
+    if (m_scheduledSave == ScheduledSave::change) return;
+    scheduleSaveAfterLocked(ScheduledSave::change, saveDelay);
 }
 
 void PropertyListPreferencesDomain::scheduleRetryLocked() {
-    if (m_saveScheduled) return;
+    if (m_scheduledSave != ScheduledSave::none) return;
     m_retryDelay = m_retryDelay.count() == 0 ? firstRetryDelay : std::min(m_retryDelay * 2, longestRetryDelay);
-    m_saveScheduled = true;
-    m_queue->asyncAfter(m_retryDelay, [this] { save(false, true); });
+    scheduleSaveAfterLocked(ScheduledSave::retry, m_retryDelay);
+}
+
+void PropertyListPreferencesDomain::scheduleSaveAfterLocked(ScheduledSave kind, std::chrono::milliseconds delay) {
+    m_scheduledSave = kind;
+    const std::uint64_t ticket = ++m_scheduledSaveTicket;
+    m_queue->asyncAfter(delay, [this, ticket] { save(false, ticket); });
 }
 
 namespace {
@@ -659,7 +665,7 @@ bool PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason, 
     return false;
 }
 
-bool PropertyListPreferencesDomain::save(bool reportFailure, bool scheduled) {
+bool PropertyListPreferencesDomain::save(bool reportFailure, std::optional<std::uint64_t> scheduledTicket) {
     std::lock_guard fileLock(m_fileMutex);
     PlistValue::Dictionary contents;
     std::uint64_t generation = 0;
@@ -668,7 +674,10 @@ bool PropertyListPreferencesDomain::save(bool reportFailure, bool scheduled) {
     {
         std::lock_guard lock(m_mutex);
         // A flush leaves a scheduled save as it is: it runs later all the same.
-        if (scheduled) m_saveScheduled = false;
+        if (scheduledTicket) {
+            if (*scheduledTicket != m_scheduledSaveTicket) return m_writeGeneration == m_savedGeneration;
+            m_scheduledSave = ScheduledSave::none;
+        }
         if (m_writeGeneration == m_savedGeneration) return true;
         if (m_savingDisabled) {
             if (reportFailure)

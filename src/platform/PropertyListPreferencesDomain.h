@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,7 +74,8 @@ public:
     // How long a burst of writes may last before it is saved.
     static constexpr std::chrono::milliseconds saveDelay{100};
     // A save that failed is tried again after the first delay, then after twice the last, at most the longest,
-    // for as long as changes are left unsaved.
+    // for as long as changes are left unsaved; a change made meanwhile is tried after saveDelay as any change is.
+    // The delays start again from the first after a save that writes.
     static constexpr std::chrono::milliseconds firstRetryDelay{500};
     static constexpr std::chrono::milliseconds longestRetryDelay{4000};
 
@@ -124,9 +126,12 @@ private:
     bool moveDamagedFileAside(const QString& reason, bool atOpen);
     void scheduleSaveLocked();
     void scheduleRetryLocked();
+    enum class ScheduledSave { none, change, retry };
+    void scheduleSaveAfterLocked(ScheduledSave kind, std::chrono::milliseconds delay);
     // True when nothing is left unsaved. A failure is reported once per run of failures, or always
-    // with `reportFailure`. `scheduled`: the save that scheduleSaveLocked or scheduleRetryLocked asked for.
-    bool save(bool reportFailure, bool scheduled);
+    // with `reportFailure`. `scheduledTicket`: the save that scheduleSaveLocked or scheduleRetryLocked asked for,
+    // which does nothing once a sooner one has taken its place.
+    bool save(bool reportFailure, std::optional<std::uint64_t> scheduledTicket);
     void watchFolder();
     void startWatching();
     void folderChanged();
@@ -156,7 +161,9 @@ private:
     // The last write of each key written since the last save, or since the file a re-read in flight is reading.
     std::map<QString, std::uint64_t> m_lastWrite;
     int m_readsInFlight = 0; // re-reads between their look at m_savedGeneration and taking in their file
-    bool m_saveScheduled = false;
+    // The scheduled save still to run: what asked for it, and the ticket that tells it from one it replaced.
+    ScheduledSave m_scheduledSave = ScheduledSave::none;
+    std::uint64_t m_scheduledSaveTicket = 0;
     bool m_savingDisabled = false;
     bool m_reportedSaveFailure = false;
     bool m_announcedSaveFailure = false;      // saveFailed went out for the present run of failures

@@ -76,12 +76,26 @@ QRectF Strut::visibleArea(const QRectF& monitor, const QSizeF& rootSize, const Q
 }
 
 QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
-                             const QList<Strut>& struts) {
+                             const QList<Strut>& struts, const QList<QRectF>& windows) {
     if (workArea.isEmpty()) return area;
     const auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
     const auto explained = [&](auto edgeOf) {
         return std::any_of(struts.cbegin(), struts.cend(), [&](const Strut& strut) { return edgeOf(strut); });
     };
+    // A panel's inner side lies on the edge it made, give or take a border.
+    const auto onEdge = [](double side, double edge) { return std::abs(side - edge) <= 2; };
+    // Whether the edge is a panel's that stands on this monitor: a panel found elsewhere only leaves it alone.
+    const auto cutsHere = [&](auto isPanel, auto onThisMonitor) {
+        bool found = false;
+        for (const QRectF& window : windows) {
+            if (!isPanel(window)) continue;
+            if (onThisMonitor(window)) return true;
+            found = true;
+        }
+        return !found;
+    };
+    const auto acrossY = [&](const QRectF& w) { return w.top() < area.y() + area.height() && w.bottom() > area.top(); };
+    const auto acrossX = [&](const QRectF& w) { return w.left() < area.x() + area.width() && w.right() > area.left(); };
     double left = area.left();
     double right = area.x() + area.width();
     double top = area.top();
@@ -90,19 +104,28 @@ QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const Q
     const double workRight = workArea.x() + workArea.width();
     const double workTop = workArea.top();
     const double workBottom = workArea.y() + workArea.height();
+    const double rootRight = rootSize.width();
+    const double rootBottom = rootSize.height();
     // An edge cuts the area where it crosses it, unless a client's strut put it there: the struts were counted per
     // monitor above, and the work area stretches each across the whole desktop.
     if (workLeft > left && workLeft < right &&
-        !explained([&](const Strut& s) { return s.left > 0 && near(s.left, workLeft); }))
+        !explained([&](const Strut& s) { return s.left > 0 && near(s.left, workLeft); }) &&
+        cutsHere([&](const QRectF& w) { return w.left() >= -0.5 && onEdge(w.x() + w.width(), workLeft); }, acrossY))
         left = workLeft;
     if (workRight < right && workRight > left &&
-        !explained([&](const Strut& s) { return s.right > 0 && near(rootSize.width() - s.right, workRight); }))
+        !explained([&](const Strut& s) { return s.right > 0 && near(rootRight - s.right, workRight); }) &&
+        cutsHere([&](const QRectF& w) { return w.x() + w.width() <= rootRight + 0.5 && onEdge(w.left(), workRight); },
+                 acrossY))
         right = workRight;
     if (workTop > top && workTop < bottom &&
-        !explained([&](const Strut& s) { return s.top > 0 && near(s.top, workTop); }))
+        !explained([&](const Strut& s) { return s.top > 0 && near(s.top, workTop); }) &&
+        cutsHere([&](const QRectF& w) { return w.top() >= -0.5 && onEdge(w.y() + w.height(), workTop); }, acrossX))
         top = workTop;
     if (workBottom < bottom && workBottom > top &&
-        !explained([&](const Strut& s) { return s.bottom > 0 && near(rootSize.height() - s.bottom, workBottom); }))
+        !explained([&](const Strut& s) { return s.bottom > 0 && near(rootBottom - s.bottom, workBottom); }) &&
+        cutsHere(
+            [&](const QRectF& w) { return w.y() + w.height() <= rootBottom + 0.5 && onEdge(w.top(), workBottom); },
+            acrossX))
         bottom = workBottom;
     return QRectF(left, top, right - left, bottom - top);
 }

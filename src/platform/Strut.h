@@ -40,10 +40,14 @@ struct Strut {
 
     // A monitor's visible area (root coordinates) also kept out of the manager's own panels that set no strut, which
     // only the work area tells of. The work area is one rectangle for the whole desktop: each of its edges that no
-    // client's strut explains (the struts count per monitor already) is a panel's, and cuts every monitor it crosses,
-    // as it bounds a lone monitor. A cut that would leave nothing of the area is ignored.
+    // client's strut explains (the struts count per monitor already) is a panel's. A panel is one of `windows` (the
+    // root's shown windows, ours left out) lying whole between that edge and the root's with its inner side on the
+    // edge: the edge cuts the monitors such a panel stands on, and only those, so a panel under one monitor leaves
+    // its neighbour of the same height whole. Where no window explains the edge it cuts every monitor it crosses,
+    // as it bounds a lone monitor: a monitor cut short is better than a panel covered. A cut that would leave nothing
+    // of the area is ignored.
     static QRectF withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
-                                 const QList<Strut>& struts);
+                                 const QList<Strut>& struts, const QList<QRectF>& windows = {});
 };
 
 } // namespace platform

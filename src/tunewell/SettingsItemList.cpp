@@ -98,11 +98,11 @@ public:
 protected:
     bool event(QEvent* event) override {
         // Only a fitting list keeps row heights: a filling one does not ask for them. A moving row's content is
-        // out of its layout and reports no height.
-        if (event->type() == QEvent::LayoutRequest && !m_moving) {
+        // out of its layout and reports no height; a row no longer listed keeps none.
+        if (event->type() == QEvent::LayoutRequest && !m_moving && m_offset >= 0) {
             if (m_list.m_sizing == SettingsItemListSizing::fitToRows)
                 m_list.recordRowHeight(m_identifier, sizeHint().height());
-            else if (m_offset >= 0)
+            else
                 m_list.measureRow(this);
         }
         return QWidget::event(event);
@@ -255,12 +255,26 @@ QRect SettingsItemList::rowRect(int offset) const {
 
 void SettingsItemList::setItems(const QStringList& identifiers) {
     m_items = identifiers;
+    // The heights of items no longer listed go: a list whose items are replaced again and again keeps no more
+    // heights than it lists items.
     if (m_sizing == SettingsItemListSizing::fill) {
         m_heights.assign(std::size_t(m_items.size()), -1);
-        for (qsizetype offset = 0; offset < m_items.size(); ++offset)
-            if (const auto seen = m_seenHeights.constFind(m_items.at(offset)); seen != m_seenHeights.cend())
-                m_heights[std::size_t(offset)] = *seen;
+        QHash<QString, int> kept;
+        m_seenTotal = 0;
+        for (qsizetype offset = 0; offset < m_items.size(); ++offset) {
+            const QString& identifier = m_items.at(offset);
+            const auto seen = m_seenHeights.constFind(identifier);
+            if (seen == m_seenHeights.cend()) continue;
+            m_heights[std::size_t(offset)] = *seen;
+            if (kept.contains(identifier)) continue;
+            kept.insert(identifier, *seen);
+            m_seenTotal += *seen;
+        }
+        m_seenHeights = std::move(kept);
         placeRows();
+    } else if (!m_measuredRowHeights.empty()) {
+        const QSet<QString> listed(m_items.cbegin(), m_items.cend());
+        std::erase_if(m_measuredRowHeights, [&](const auto& entry) { return !listed.contains(entry.first); });
     }
     rebuild(true);
     // Rows shorter than the first guess leave more of the view to fill.
@@ -562,6 +576,7 @@ void SettingsItemList::rebuild(bool itemsChanged) {
             m_pressedAway = row;
             continue;
         }
+        row->setOffset(-1);
         row->hide();
         row->deleteLater();
     }

@@ -14,6 +14,7 @@ class Displays;
 class FileViewer;
 class FrontProcess;
 class HapticFeedback;
+class Input;
 class Pasteboard;
 class Scheduler;
 } // namespace platform
@@ -34,6 +35,7 @@ struct SettingsKitServices {
     std::function<void()> relaunch;
     platform::Displays* displays = nullptr;         // where the settings window opens
     platform::FrontProcess* frontProcess = nullptr; // brings the settings window forward
+    platform::Input* input = nullptr;               // tells a settings window being dragged
     platform::Clock* clock = nullptr;               // the animations' time; none: the process's monotonic time
 };
 

@@ -29,16 +29,6 @@ QRectF topLeftVisibleFrame(const platform::DisplayInfo& screen) {
                                      main ? main->frame.height() : screen.frame.height());
 }
 
-// The displays' whole frames, top-left origin, in the order of displays().
-QList<QRect> displayFrames(const platform::Displays& displays) {
-    const std::optional<platform::DisplayInfo> main = displays.mainDisplay();
-    QList<QRect> frames;
-    for (const platform::DisplayInfo& screen : displays.displays())
-        frames.append(platform::toTopLeftOrigin(screen.frame, main ? main->frame.height() : screen.frame.height())
-                          .toAlignedRect());
-    return frames;
-}
-
 } // namespace
 
 SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder viewBuilder, QSize defaultSize,
@@ -59,17 +49,7 @@ SettingsWindow::SettingsWindow(const QString& title, bool resizable, ViewBuilder
         connect(new QShortcut(chord, this), &QShortcut::activated, this, &SettingsWindow::closeByUser);
     quayline::StrandedWindowRecovery::comesBackByItself(*this);
     if (platform::Displays* displays = SettingsKit::services().displays) {
-        // Once for a burst of changes, after Qt's screens have taken them.
-        connect(displays, &platform::Displays::displaysChanged, this, [this] {
-            if (std::exchange(m_strandCheckPosted, true)) return;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_strandCheckPosted = false;
-                    comeBackIfStranded();
-                },
-                Qt::QueuedConnection);
-        });
+        quayline::StrandedWindowRecovery::whenMonitorsGoOrMove(*displays, *this, [this] { comeBackIfStranded(); });
         connect(displays, &platform::Displays::frameExtentsChanged, this, [this](quint32 window) {
             if (m_awaitingFrame && internalWinId() && window == quint32(internalWinId())) showOnceFramed();
         });
@@ -135,17 +115,12 @@ QMargins SettingsWindow::frameMargins() const {
     return windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
 }
 
-bool SettingsWindow::showsWhole() const {
+bool SettingsWindow::showsOnADisplay() const {
     const platform::Displays* displays = SettingsKit::services().displays;
     if (!isVisible() || !displays) return false;
-    // Displays do not overlap: the parts on each add up to the whole where nothing lies off them.
-    const QRect frame = frameGeometry();
-    qint64 shown = 0;
-    for (const QRect& display : displayFrames(*displays)) {
-        const QRect part = display & frame;
-        shown += qint64(part.width()) * part.height();
-    }
-    return shown >= qint64(frame.width()) * frame.height();
+    const QList<QRect> frames = quayline::StrandedWindowRecovery::displayFrames(*displays);
+    return std::any_of(frames.cbegin(), frames.cend(),
+                       [frame = frameGeometry()](const QRect& display) { return display.intersects(frame); });
 }
 
 void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
@@ -158,8 +133,16 @@ void SettingsWindow::placeOn(const platform::DisplayInfo& screen) {
 void SettingsWindow::comeBackIfStranded() {
     const platform::Displays* displays = SettingsKit::services().displays;
     if (!displays || !isVisible() || !m_content) return;
-    const QList<QRect> frames = displayFrames(*displays);
+    const QList<QRect> frames = quayline::StrandedWindowRecovery::displayFrames(*displays);
     if (quayline::StrandedWindowRecovery::liesOnADisplay(frameGeometry(), frames)) return;
+    if (quayline::StrandedWindowRecovery::mayBeDragged(frameGeometry(), SettingsKit::services().input)) {
+        if (!std::exchange(m_strandRecheckPending, true))
+            QTimer::singleShot(quayline::StrandedWindowRecovery::dragRecheck, this, [this] {
+                m_strandRecheckPending = false;
+                comeBackIfStranded();
+            });
+        return;
+    }
     const QList<platform::DisplayInfo> all = displays->displays();
     const qsizetype nearest = quayline::StrandedWindowRecovery::nearestArea(frameGeometry(), frames);
     if (nearest >= 0 && nearest < all.size()) placeOn(all[nearest]);
@@ -271,11 +254,13 @@ void SettingsWindowManager::show() {
     if (m_window) {
         if (!m_window->content()) {
             m_window->installContent(screen, m_windowSize);
-        } else {
-            // Partly off the displays (one went while it was open, or the manager put it there): where the user looks.
-            if (m_window->isVisible() && !m_window->showsWhole()) m_window->placeOn(*screen);
+        } else if (!m_window->isOpening()) {
+            // Off every display (one went while it was open, or the manager put it there): where the user looks. One
+            // the user parked partly off a display stays where it is.
+            if (m_window->isVisible() && !m_window->showsOnADisplay()) m_window->placeOn(*screen);
             m_window->bringToFront();
         }
+        // Still opening: it comes in front where it was placed once mapped.
         return;
     }
     m_window = std::make_unique<SettingsWindow>(m_title, m_resizable, m_contentBuilder, m_windowSize, m_minWindowSize);

@@ -42,8 +42,10 @@ public:
     void releaseContent();
     // Raises the window and asks the window manager to activate it, with the server's time.
     void bringToFront();
-    // Whether the whole window shows on the displays (it may lie across two); a window not shown does not.
-    bool showsWhole() const;
+    // Whether some of the window shows on a display; a window not shown does not.
+    bool showsOnADisplay() const;
+    // Opened, but waiting for the manager to tell the frame it adds before it maps.
+    bool isOpening() const { return m_awaitingFrame; }
     // Centres the shown window in `screen`'s visible frame, at its size where that fits, as installContent does.
     void placeOn(const platform::DisplayInfo& screen);
     // A close the user asked for through the window's own commands (Ctrl+W, a page's button); the window manager's
@@ -68,7 +70,8 @@ private:
     QMargins frameMargins() const;
     // Maps the window once the manager has told its frame, placed with it.
     void showOnceFramed();
-    // The displays changed: a window that lies on none of them now (its centre on none) comes onto the nearest.
+    // A monitor went or moved: a window that lies on none of them now (its centre on none) comes onto the nearest,
+    // once the user no longer drags it.
     void comeBackIfStranded();
 
     ViewBuilder m_viewBuilder;
@@ -84,12 +87,12 @@ private:
     QSize m_placedSize;
     bool m_awaitingMap = false;
     bool m_awaitingFrame = false;
-    bool m_strandCheckPosted = false;
+    bool m_strandRecheckPending = false;
     bool m_closingByUser = false;
 };
 
 // Opens the settings window on request: the first call creates it, later calls reuse it; while it is open it is
-// only brought forward (and centred on the display that holds the pointer when part of it shows on none), and after a
+// only brought forward (and centred on the display that holds the pointer when none of it shows on any), and after a
 // close its content is rebuilt at `windowSize` and centred on the display that now holds the pointer.
 class SettingsWindowManager : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The built `quayline` program's settings window on a desktop of two monitors, 1600 x 900 and 800 x 600 to its right,
 // under several window managers: opened on the small one it lies whole on it, frame and all; when that monitor goes
 // (with the screen shrinking to the first, as a laptop's does, or not) the window comes whole onto the remaining one,
-// and a second launch brings a window left off every monitor onto the pointer's.
+// and a second launch brings a window left off every monitor onto the pointer's, and leaves one that partly shows.
 
 #include "SettingsWindowRun.h"
 
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Managers, SettingsWindowOnTheSmallMonitor,
                                            MonitorCase{"icewm", Manager::icewm}),
                          monitorCaseName);
 
-// The window open on the small monitor when it goes: it comes whole onto the first. Put off both by hand after, a
-// second launch with the pointer on the first brings it there.
+// The window open on the small monitor when it goes: it comes whole onto the first. Moved off it by hand after, a
+// second launch with the pointer on the first brings it there, unless the manager kept part of it showing.
 class SettingsWindowWhenItsMonitorGoes : public SettingsWindowOnTwoMonitors {};
 
 TEST_P(SettingsWindowWhenItsMonitorGoes, comes_whole_onto_the_remaining_monitor_and_a_reopen_brings_it_back) {
@@ -166,10 +166,16 @@ TEST_P(SettingsWindowWhenItsMonitorGoes, comes_whole_onto_the_remaining_monitor_
         std::chrono::seconds(5));
     if (!movedOff)
         std::cout << "[ note     ] the manager kept the window on the monitor: " << describe(frame) << std::endl;
+    // A window that still partly shows (openbox keeps a strip of it on the monitor) is where the user parked it.
+    const std::optional<QRect> parked = frame;
+    const bool partlyShown = parked && parked->intersects(firstMonitor);
     ASSERT_TRUE(pointerTo(QPoint(400, 300)));
     ASSERT_NO_FATAL_FAILURE(launchAgain());
-    EXPECT_TRUE(comesWholeInto(window, firstMonitor, frame)) << "after a reopen the frame stays at " << describe(frame);
     EXPECT_TRUE(settingsWindowIsActive(window));
+    if (partlyShown)
+        EXPECT_EQ(outerFrame(window), parked) << "a reopen moved the window that still partly showed";
+    else
+        EXPECT_TRUE(comesWholeInto(window, firstMonitor, frame)) << "after a reopen the frame stays at " << describe(frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, SettingsWindowWhenItsMonitorGoes,

@@ -151,7 +151,7 @@ TEST_F(HttpsFetcherTest, a_server_whose_authority_is_not_trusted_is_refused) {
 // Qt's own resends of a request whose connection closed would ask the server four times in a few milliseconds.
 class HttpsFetcherHangUpTest : public HttpsFetcherTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(HttpsFetcherHangUpTest, a_server_that_closes_the_connection_is_asked_once_and_the_fetch_fails) {
+TEST_P(HttpsFetcherHangUpTest, a_server_that_closes_the_connection_is_asked_twice_at_most_and_the_fetch_fails) {
     server.hangUp(QStringLiteral("/forecast"));
     HttpsFetcher::Request request{at(QStringLiteral("forecast")), 1024};
     if (GetParam()) request.postBody = QByteArray("{\"latitude\":59.9}");
@@ -159,7 +159,23 @@ TEST_P(HttpsFetcherHangUpTest, a_server_that_closes_the_connection_is_asked_once
     EXPECT_EQ(result.failure, HttpsFetcher::Failure::transport);
     EXPECT_FALSE(result.errorText.isEmpty());
     // The server logs a request before it hangs up, and Qt reports the failure only after its last resend.
-    EXPECT_EQ(server.requestCount(QStringLiteral("/forecast")), 1);
+    EXPECT_EQ(server.requestCount(QStringLiteral("/forecast")), 2) << "the one resend, and no more";
+}
+
+// The usual case after a pause: the server has ended the kept connection, and the request goes out once more on a
+// new one.
+TEST_P(HttpsFetcherHangUpTest, a_kept_connection_the_server_closed_is_resent_once_and_the_fetch_succeeds) {
+    server.keepAliveOnce(QStringLiteral("/forecast"), "{\"hourly\":[]}");
+    HttpsFetcher::Request request{at(QStringLiteral("forecast")), 1024};
+    if (GetParam()) request.postBody = QByteArray("{\"latitude\":59.9}");
+    const auto first = fetch(request);
+    ASSERT_TRUE(first.succeeded()) << first.errorText.toStdString();
+    ASSERT_EQ(server.connectionCount(), 1);
+    const auto second = fetch(request);
+    ASSERT_TRUE(second.succeeded()) << second.errorText.toStdString();
+    EXPECT_EQ(second.body, "{\"hourly\":[]}");
+    EXPECT_EQ(server.connectionCount(), 2) << "the second fetch went first on the kept connection";
+    EXPECT_EQ(server.requestCount(QStringLiteral("/forecast")), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HttpsFetcherHangUpTest, ::testing::Bool(),

@@ -120,11 +120,22 @@ TEST_F(LocaleTest, a_weekday_month_and_day_follow_the_locales_own_order_and_sepa
         {QLocale(QLocale::French, QLocale::France), QStringLiteral("lun. 5 janv.")},
         // The year's closing word goes with it.
         {QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("пн, 5 янв.")},
-        // The month stays a number before its own sign, the weekday where the locale puts it.
-        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("1月5日月")},
+        // A year between two fields takes its own word and the separator after it.
+        {QLocale(QLocale::Latvian, QLocale::Latvia), QStringLiteral("pirmd., 5. janv.")},
+        {QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("5 Oca Pzt")},
+        // A leading year takes its ordinal dot or word with it.
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("jan. 5., H")},
+        {QLocale(QLocale::Lithuanian, QLocale::Lithuania), QStringLiteral("saus. 5 d., pr")},
+        // A word before a closing year goes with it; the one between day and month stays.
+        {QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("lun, 5 de ene")},
+        // The month stays a number before its own sign; a one-sign weekday is set off in brackets, a longer one not.
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("1月5日(月)")},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("1월 5일 (월)")},
+        {QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("1月5日周一")},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("1月5日 週一")},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(row.locale.toString(monday, weekdayMonthDayFormat(row.locale)), row.text)
+        EXPECT_EQ(row.locale.toString(monday, weekdayMonthDayFormat(row.locale)).toStdString(), row.text.toStdString())
             << row.locale.name().toStdString() << ": " << row.locale.dateFormat(QLocale::LongFormat).toStdString();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(QLocale().toString(monday, weekdayMonthDayFormat()), QStringLiteral("Mon, Jan 5")) << "the default";

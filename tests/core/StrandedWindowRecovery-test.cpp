@@ -1,6 +1,9 @@
 #include "core/StrandedWindowRecovery.h"
 
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimInput.h"
+
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ protected:
     void SetUp() override {
         m_displays.addDisplay(display(QStringLiteral("wide"), QRectF(0, 0, 1600, 900)));
         m_displays.addDisplay(display(QStringLiteral("small"), QRectF(1600, 0, 800, 600)));
+        settle();
     }
     std::unique_ptr<QWidget> shownWindow(const QRect& geometry, Qt::WindowFlags flags = Qt::Window) {
         auto window = std::make_unique<QWidget>(nullptr, flags);
@@ -42,8 +46,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A turn for the displays' change to be seen.
+    static void settle() {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+
     platform::sim::SimDisplays m_displays;
-    StrandedWindowRecovery m_recovery{m_displays};
+    platform::sim::SimInput m_input{m_displays};
+    StrandedWindowRecovery m_recovery{m_displays, &m_input};
 };
 
 // Frames: the offscreen platform draws a thin frame around a window that asks for one.
@@ -77,6 +88,36 @@ TEST_F(StrandedWindows, a_dialog_over_a_window_that_comes_back_is_centred_over_i
     unplugTheSmallDisplay();
     EXPECT_EQ(window->frameGeometry().right(), 1599);
     EXPECT_EQ(alert->geometry().center(), window->geometry().center());
+}
+
+// Only a monitor that goes or moves strands a window: a window the user put off every display stays there through a
+// panel's strut and a monitor that comes.
+TEST_F(StrandedWindows, a_panels_strut_or_a_monitor_that_comes_moves_no_window) {
+    const auto parked = shownWindow(QRect(2500, 100, 300, 200));
+    const QRect before = parked->frameGeometry();
+    m_displays.setStruts({platform::Strut{.bottom = 30, .bottomStartX = 0, .bottomEndX = 1599}});
+    settle();
+    EXPECT_EQ(parked->frameGeometry(), before);
+    m_displays.addDisplay(display(QStringLiteral("third"), QRectF(-800, 0, 800, 600)));
+    settle();
+    EXPECT_EQ(parked->frameGeometry(), before);
+    // Resized, the small display strands it as gone.
+    m_displays.addDisplay(display(QStringLiteral("small"), QRectF(1600, 0, 640, 480)));
+    settle();
+    EXPECT_EQ(parked->frameGeometry().right(), 2239);
+}
+
+// The user drags the window across: the monitor going under it is no reason to take it from the pointer.
+TEST_F(StrandedWindows, a_window_held_by_the_pointer_is_left_until_the_button_is_up) {
+    const auto dragged = shownWindow(QRect(1700, 100, 600, 400));
+    const QRect before = dragged->frameGeometry();
+    m_input.setPointerPosition(QPointF(before.center()));
+    m_input.setButtonsPressed(true);
+    unplugTheSmallDisplay();
+    QTest::qWait(int(2 * StrandedWindowRecovery::dragRecheck.count()));
+    EXPECT_EQ(dragged->frameGeometry(), before);
+    m_input.setButtonsPressed(false);
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return dragged->frameGeometry().right() == 1599; }));
 }
 
 TEST(StrandedWindowGeometry, the_nearest_area_holds_the_centre_or_lies_closest_to_it) {

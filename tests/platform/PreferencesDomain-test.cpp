@@ -854,6 +854,53 @@ TEST_F(PreferencesSaving, a_save_that_cannot_write_is_tried_again_until_it_write
     ASSERT_TRUE(QDir().rename(away, folderPath));
 }
 
+// A change made while a failed save waits for its longest retry is tried as soon as any change is, and written as
+// soon as there is room, not at the retry; the failures it meets belong to the run already announced.
+TEST_F(PreferencesSaving, a_change_made_while_a_failed_save_waits_to_retry_is_tried_after_the_save_delay) {
+    auto domain = open();
+    domain->setValue("a", 1);
+    ASSERT_TRUE(domain->flush());
+    const QString folderPath = QFileInfo(path()).absolutePath();
+    const QString away = folderPath + QStringLiteral(".away");
+    ASSERT_TRUE(QDir().rename(folderPath, away));
+    QFile blocker(folderPath);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::atomic<int> announced = 0;
+    QObject::connect(domain.get(), &platform::PreferencesDomain::saveFailed, [&](const QString&) { ++announced; });
+
+    StandardErrorCapture standardError;
+    domain->setValue("b", 2);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() >= 1; }));
+    std::size_t failed = domain->failedSaveCountForTesting();
+    for (auto delay : {500ms, 1000ms, 2000ms}) {
+        scheduler.advance(delay);
+        ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == failed + 1; }));
+        ++failed;
+    }
+    // The next retry is the longest delay away; a change is tried after the save delay.
+    domain->setValue("c", 3);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == failed + 1; })) << "the change waited";
+    ++failed;
+
+    ASSERT_TRUE(QFile::remove(folderPath));
+    ASSERT_TRUE(QDir().rename(away, folderPath));
+    domain->setValue("d", 4);
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    EXPECT_TRUE(waitUntil([&] {
+        return readPreferencesFile(path()) == PlistValue::Dictionary{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}};
+    })) << "the change waited for the retry";
+    // The retries left in the queue find nothing to do.
+    scheduler.advance(PropertyListPreferencesDomain::longestRetryDelay);
+    EXPECT_TRUE(domain->flush());
+    EXPECT_EQ(domain->failedSaveCountForTesting(), failed);
+    EXPECT_EQ(announced, 1);
+    const QString said = standardError.finish();
+    EXPECT_EQ(said.count(QStringLiteral("could not be saved")), 1) << said.toStdString();
+}
+
 TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_replaces_it) {
     auto domain = open();
     domain->setValue("a", 1);

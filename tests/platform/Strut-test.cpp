@@ -27,13 +27,14 @@ struct WorkAreaCase {
     QSizeF root;
     QList<Strut> struts;
     QRectF expected;
+    QList<QRectF> windows = {}; // the root's shown windows
 };
 
 class StrutWorkArea : public ::testing::TestWithParam<WorkAreaCase> {};
 
 TEST_P(StrutWorkArea, cuts_each_monitor_by_the_edges_no_strut_explains) {
     const WorkAreaCase& c = GetParam();
-    EXPECT_EQ(Strut::withinWorkArea(c.area, c.workArea, c.root, c.struts), c.expected);
+    EXPECT_EQ(Strut::withinWorkArea(c.area, c.workArea, c.root, c.struts, c.windows), c.expected);
 }
 
 const QSizeF one(1600, 900);
@@ -41,6 +42,10 @@ const QSizeF two(2400, 900);
 const QRectF wide(0, 0, 1600, 900);
 const QRectF small(1600, 0, 800, 600);
 const QRectF leftHalf(0, 0, 800, 900);
+// Two monitors of the same height side by side, and the toolbar under the first one.
+const QSizeF pair(3200, 900);
+const QRectF right(1600, 0, 1600, 900);
+const QRectF toolbar(0, 880, 1600, 20);
 // A tray along the top of the first monitor only.
 const Strut tray{.top = 30, .topStartX = 0, .topEndX = 1599};
 
@@ -89,6 +94,34 @@ INSTANTIATE_TEST_SUITE_P(
                      two,
                      {},
                      small},
+        WorkAreaCase{"the_toolbar_found_under_one_monitor_cuts_it",
+                     wide,
+                     QRectF(0, 0, 3200, 880),
+                     pair,
+                     {},
+                     QRectF(0, 0, 1600, 880),
+                     {toolbar}},
+        WorkAreaCase{"the_toolbar_found_under_one_monitor_leaves_its_neighbour_of_the_same_height_whole",
+                     right,
+                     QRectF(0, 0, 3200, 880),
+                     pair,
+                     {},
+                     right,
+                     {toolbar, QRectF(1700, 100, 600, 400)}},
+        WorkAreaCase{"a_panel_along_the_left_edge_cuts_the_monitor_it_stands_on",
+                     wide,
+                     QRectF(40, 0, 3160, 900),
+                     pair,
+                     {},
+                     QRectF(40, 0, 1560, 900),
+                     {QRectF(0, 0, 40, 900)}},
+        WorkAreaCase{"windows_that_do_not_reach_the_edge_explain_nothing_and_the_edge_cuts_every_monitor",
+                     right,
+                     QRectF(0, 0, 3200, 880),
+                     pair,
+                     {},
+                     QRectF(1600, 0, 1600, 880),
+                     {QRectF(0, 899, 3200, 1), QRectF(100, 500, 700, 390), QRectF(1600, 890, 1600, 10)}},
         WorkAreaCase{"a_work_area_beside_the_area_is_ignored", leftHalf, QRectF(900, 0, 700, 900), one, {}, leftHalf},
         WorkAreaCase{"an_empty_work_area_is_ignored", wide, QRectF(0, 0, 0, 0), one, {}, wide}),
     [](const ::testing::TestParamInfo<WorkAreaCase>& info) { return std::string(info.param.name); });

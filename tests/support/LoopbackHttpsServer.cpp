@@ -137,6 +137,13 @@ void LoopbackHttpsServer::hangUp(const QString& path) {
     writeRoutes();
 }
 
+void LoopbackHttpsServer::keepAliveOnce(const QString& path, const QByteArray& body) {
+    QJsonObject route = bodyRoute(body, 200);
+    route.insert(QStringLiteral("keepAliveOnce"), true);
+    m_routes.insert(path, route);
+    writeRoutes();
+}
+
 void LoopbackHttpsServer::trickle(const QString& path, qint64 size, double intervalSeconds) {
     m_routes.insert(path, QJsonObject{{QStringLiteral("status"), 200},
                                       {QStringLiteral("trickle"), double(size)},

@@ -53,6 +53,9 @@ public:
     void stall(const QString& path);
     // Takes requests for `path` and closes their connection without a word of answer.
     void hangUp(const QString& path);
+    // Answers `body` to the first request on each connection and keeps the connection open; a later request on a
+    // kept connection finds it closed without an answer, as a server that ended the idle connection meanwhile.
+    void keepAliveOnce(const QString& path, const QByteArray& body);
     // Answers with `size` announced bytes, sent one every `intervalSeconds`: a transfer that never quite stops.
     void trickle(const QString& path, qint64 size, double intervalSeconds);
     // Answers `status` (a 3xx) with a Location header.

@@ -58,6 +58,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.close_connection = True
                 self.connection.shutdown(2)
                 return
+            if route.get('keepAliveOnce'):
+                # The first request on a connection is answered and the connection kept; a later one on it finds it
+                # closed, as when the server ends an idle connection just as the client asks again.
+                if getattr(self, 'answered_here', False):
+                    self.close_connection = True
+                    self.connection.shutdown(2)
+                    return
+                self.answered_here = True
+                self.protocol_version = 'HTTP/1.1'
+                self.close_connection = False
+                with open(os.path.join(root, route['file']), 'rb') as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+                return
             conditional = route.get('lastModified')
             if conditional and self.headers.get('If-Modified-Since') == conditional:
                 self.send_response(304)

@@ -517,6 +517,37 @@ TEST(SettingsItemListHeightTest, fitting_rows_estimate_unmeasured_rows_from_the_
     EXPECT_DOUBLE_EQ(filling.estimatedHeight(), 52 + 8);
 }
 
+// A list whose items are replaced again and again (a profile switched back and forth, a reload) keeps the heights
+// of the items it lists now only.
+class SettingsItemListKeptHeightsTest : public ::testing::TestWithParam<SettingsItemListSizing> {};
+
+TEST_P(SettingsItemListKeptHeightsTest, are_of_the_listed_items_only) {
+    SettingsItemList list(GetParam(), {}, [](const QString& identifier) -> QWidget* {
+        auto* row = new SettingsItemRow(identifier, std::nullopt, false,
+                                        SettingsItemIcon::symbol(QStringLiteral("power"), Qt::black));
+        row->setFixedHeight(40);
+        return row;
+    });
+    list.resize(300, 400);
+    list.show();
+    constexpr int listed = 30;
+    for (int round = 0; round < 40; ++round) {
+        QStringList items;
+        for (int i = 0; i < listed; ++i)
+            items << QStringLiteral("round%1-%2").arg(round).arg(i);
+        list.setItems(items);
+        QCoreApplication::processEvents();
+        ASSERT_GT(list.keptRowHeights(), 0u) << "the rows are measured";
+    }
+    EXPECT_LE(list.keptRowHeights(), std::size_t(listed));
+    list.setItems({});
+    EXPECT_EQ(list.keptRowHeights(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizings, SettingsItemListKeptHeightsTest,
+                         ::testing::Values(SettingsItemListSizing::fill, SettingsItemListSizing::fitToRows),
+                         [](const auto& info) { return info.param == SettingsItemListSizing::fill ? "fill" : "fit"; });
+
 TEST(SettingsItemListHeightTest, an_empty_fitting_list_shows_only_its_add_control) {
     SettingsItemList list(SettingsItemListSizing::fitToRows, {}, {});
     auto* add = new QWidget;

@@ -103,11 +103,15 @@ TEST_F(SettingsWindowTest, a_second_show_while_open_neither_rebuilds_nor_moves_b
     EXPECT_GT(desktop.frontProcess().windowActivations().size(), activations);
 }
 
-TEST_F(SettingsWindowTest, a_second_show_brings_a_window_partly_off_the_displays_onto_the_pointers_display) {
+// A window the user parked partly off a display stays where it is; one off every display comes where the user looks.
+TEST_F(SettingsWindowTest, a_second_show_brings_only_a_window_off_every_display_onto_the_pointers_display) {
     manager->show();
     SettingsWindow* window = manager->window();
     window->move(1100, 500); // below the left display's bottom edge
     pointAt({2000, 500});
+    manager->show();
+    EXPECT_EQ(window->pos(), QPoint(1100, 500));
+    window->move(1100, 1200); // below both
     manager->show();
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(centreOf(*window), centreOf({1440, 0, 1920, 1050}));

@@ -35,11 +35,14 @@ void WindowMouseTracker::attach(MagnificationCoordinator* coordinator) {
         if (coordinator)
             m_displayedIconsConnection =
                 connect(coordinator, &MagnificationCoordinator::displayedIconsChanged, this, [this] {
-                    if (m_magnificationActive) Q_EMIT magnifiedContentChanged();
+                    if (!m_magnificationActive) return;
+                    updateHitRect();
+                    Q_EMIT magnifiedContentChanged();
                 });
     }
     m_coordinator = coordinator;
     if (coordinator) coordinator->pointerInput().setMouseTracker(this);
+    updateHitRect();
     subscribeToSpaceChanges();
 }
 
@@ -91,24 +94,10 @@ QRectF WindowMouseTracker::effectiveHitRect() const {
 
 void WindowMouseTracker::updateHitRect() {
     QRectF hit = m_baseHitRect;
+    QList<QRectF> facesPastEnds;
     if (m_magnificationActive && m_magnificationOverflow > 0 && !hit.isEmpty()) {
-        // Magnified icons grow towards the middle of the screen, and those at the bar's ends past its ends (as far
-        // as the window reaches).
+        // Magnified icons grow towards the middle of the screen.
         const double g = m_magnificationOverflow;
-        const QRectF bounds(rect());
-        const auto along = [&](double low, double high, double boundLow, double boundHigh) {
-            if (bounds.isEmpty()) return std::pair(low - g, high + g);
-            return std::pair(std::max(low - g, std::min(low, boundLow)), std::min(high + g, std::max(high, boundHigh)));
-        };
-        if (isHorizontal(m_dockPosition)) {
-            const auto [left, right] = along(hit.left(), hit.right(), bounds.left(), bounds.right());
-            hit.setLeft(left);
-            hit.setRight(right);
-        } else {
-            const auto [top, bottom] = along(hit.top(), hit.bottom(), bounds.top(), bounds.bottom());
-            hit.setTop(top);
-            hit.setBottom(bottom);
-        }
         switch (m_dockPosition) {
         case DockPosition::bottom:
             hit.setTop(hit.top() - g);
@@ -123,11 +112,45 @@ void WindowMouseTracker::updateHitRect() {
             hit.setLeft(hit.left() - g);
             break;
         }
+        // Those at the row's ends may be drawn past the rectangle's ends as well: only what they cover there counts,
+        // as far as the window reaches, so that a click beside them still reaches the window beneath.
+        if (m_coordinator) facesPastEnds = partsPastEnds(hit, m_coordinator->pointerInput().displayedIconRects());
     }
-    if (hit == m_hitRect) return;
+    if (hit == m_hitRect && facesPastEnds == m_facesPastEnds) return;
     m_hitRect = hit;
+    m_facesPastEnds = std::move(facesPastEnds);
     forgetWindowHitRect();
     Q_EMIT hitRectChanged();
+}
+
+QList<QRectF> WindowMouseTracker::partsPastEnds(const QRectF& hit, const std::vector<QRectF>& faces) const {
+    const bool horizontal = isHorizontal(m_dockPosition);
+    const QRectF bounds = rect().isEmpty() ? QRectF() : QRectF(rect());
+    QList<QRectF> parts;
+    const auto add = [&](QRectF part) {
+        if (!bounds.isEmpty()) part &= bounds;
+        if (!part.isEmpty()) parts.append(part);
+    };
+    for (const QRectF& face : faces) {
+        if (horizontal) {
+            if (face.left() < hit.left())
+                add(QRectF(QPointF(face.left(), face.top()),
+                           QPointF(std::min(face.right(), hit.left()), face.bottom())));
+            if (face.right() > hit.right())
+                add(QRectF(QPointF(std::max(face.left(), hit.right()), face.top()), face.bottomRight()));
+        } else {
+            if (face.top() < hit.top())
+                add(QRectF(face.topLeft(), QPointF(face.right(), std::min(face.bottom(), hit.top()))));
+            if (face.bottom() > hit.bottom())
+                add(QRectF(QPointF(face.left(), std::max(face.top(), hit.bottom())), face.bottomRight()));
+        }
+    }
+    return parts;
+}
+
+bool WindowMouseTracker::inHitArea(QPointF point) const {
+    if (m_hitRect.isEmpty()) return QRectF(rect()).contains(point);
+    return hitAreaContains(point);
 }
 
 std::optional<QPointF> WindowMouseTracker::unmagnifiedPoint(QPointF point) const {
@@ -147,7 +170,7 @@ QPointF clampInto(QPointF point, const QRectF& rect) {
 std::optional<QPointF> WindowMouseTracker::edgeClickTarget(QPointF t) const {
     const QRectF c = m_dockContentRect;
     const QRectF hit = m_hitRect;
-    if (c.isEmpty() || hit.isEmpty() || !hit.contains(t)) return std::nullopt;
+    if (c.isEmpty() || hit.isEmpty() || !hitAreaContains(t)) return std::nullopt;
     const bool horizontal = isHorizontal(m_dockPosition);
     if (const std::optional<QPointF> q = unmagnifiedPoint(t)) {
         // Taken where it is drawn: the bar finds the magnified face there, over the bar or beyond it; in the strip
@@ -190,7 +213,7 @@ std::optional<QPointF> WindowMouseTracker::cursor() const {
 
 void WindowMouseTracker::pointerMoved(QPointF point) {
     m_lastPoint = point;
-    if (!effectiveHitRect().contains(point)) {
+    if (!inHitArea(point)) {
         if (m_pointerInside) mouseExited(point);
         return;
     }
@@ -219,7 +242,7 @@ void WindowMouseTracker::mouseExited(QPointF eventPoint) {
     const QPointF p = cursor().value_or(eventPoint);
     const PanelCoordinator* panels = PanelCoordinator::shared();
     // The window reported a leave that the cursor contradicts: only an open panel makes it count.
-    if (effectiveHitRect().contains(p) && !(panels && panels->currentlyDisplayedID())) return;
+    if (inHitArea(p) && !(panels && panels->currentlyDisplayedID())) return;
     m_pointerInside = false;
     m_hoverLatched = false;
     if (m_coordinator) m_coordinator->scheduleMouseExit();
@@ -239,7 +262,7 @@ void WindowMouseTracker::handlePointerLeft() {
 bool WindowMouseTracker::reconcileWithCursor(bool resync) {
     const std::optional<QPointF> p = cursor();
     if (!p) return false;
-    if (!effectiveHitRect().contains(*p))
+    if (!inHitArea(*p))
         handlePointerLeft();
     else if (resync && m_coordinator)
         m_coordinator->handleCursorRead(true, *p);

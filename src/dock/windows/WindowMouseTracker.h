@@ -3,6 +3,7 @@
 #include "panelhost/FloatingWindowTracker.h"
 #include "settings/store/DockPosition.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quayline {
 
@@ -44,11 +46,11 @@ public:
     QRectF baseHitRect() const { return m_baseHitRect; }
     // An empty rectangle also ends a latched hover, silently.
     void setBaseHitRect(const QRectF& rect);
-    // How far magnified icons reach past the base rectangle towards the middle of the screen (and, at most, past
-    // the bar's ends).
+    // How far magnified icons reach past the base rectangle towards the middle of the screen.
     double magnificationOverflow() const { return m_magnificationOverflow; }
     void setMagnificationOverflow(double overflow);
-    // Icons are magnified now: the hit rectangle takes in the overflow, across the dock and along it.
+    // Icons are magnified now: the hit rectangle takes in the overflow towards the middle of the screen, and the
+    // hit extensions what the magnified end icons cover past its ends.
     bool magnificationActive() const { return m_magnificationActive; }
     void setMagnificationActive(bool active);
     QRectF dockContentRect() const { return m_dockContentRect; }
@@ -64,6 +66,7 @@ public:
     std::function<bool(QPointF point)> barDrawsAt;
 
     QRectF hitRect() const override { return m_hitRect; }
+    QList<QRectF> hitExtensions() const override { return m_facesPastEnds; }
     // The hit rectangle, or the tracker's bounds while it is empty.
     QRectF effectiveHitRect() const;
     bool hoverLatched() const { return m_hoverLatched; }
@@ -99,6 +102,10 @@ protected:
 
 private:
     void updateHitRect();
+    // The parts of the drawn faces that lie past the hit rectangle's ends along the dock, within the tracker.
+    QList<QRectF> partsPastEnds(const QRectF& hit, const std::vector<QRectF>& faces) const;
+    // In the hit area (the tracker's bounds while the hit rectangle is empty).
+    bool inHitArea(QPointF point) const;
     void mouseEntered(QPointF eventPoint);
     void mouseExited(QPointF eventPoint);
     std::optional<QPointF> cursor() const;
@@ -118,6 +125,7 @@ private:
     bool m_remapEdgeClicks = false;
     bool m_restrictsHitTestToRect = true;
     QRectF m_hitRect;
+    QList<QRectF> m_facesPastEnds;
     bool m_hoverLatched = false;
     // The pointer is within the effective hit rectangle, as far as the dock window has told.
     bool m_pointerInside = false;

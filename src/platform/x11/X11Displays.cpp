@@ -85,6 +85,7 @@ X11Displays::X11Displays() {
         m_outputs.reset();
         m_struts.reset();
         m_workArea.reset();
+        m_shownWindows.reset();
         m_clientStruts.clear();
         updateDevicePixels();
     });
@@ -130,10 +131,15 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
             this, [this, window] { Q_EMIT frameExtentsChanged(window); }, Qt::QueuedConnection);
         return false;
     }
-    if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom && change->atom != m_currentDesktopAtom)
+    if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom && change->atom != m_currentDesktopAtom &&
+        change->atom != m_supportedAtom)
         return false;
     if (xcb_connection_t* connection = qtConnection(); !connection || change->window != rootOf(connection))
         return false;
+    if (change->atom == m_supportedAtom) {
+        m_answersFrameRequests.reset();
+        return false;
+    }
     // The window manager writes the work area again for every strut change; a change of the list alone reads
     // only the clients that came.
     if (change->atom == m_workAreaAtom) m_clientStruts.clear();
@@ -151,6 +157,7 @@ void X11Displays::checkVisibleFrames() {
     m_checkPosted = false;
     m_struts.reset();
     m_workArea.reset();
+    m_shownWindows.reset();
     QList<QRectF> frames;
     for (const QScreen* screen : QGuiApplication::screens())
         frames.append(visibleArea(*screen));
@@ -228,9 +235,7 @@ void X11Displays::reserveBand(const QString& owner, const std::optional<Reserved
     if (!m_bands) return;
     std::optional<ReservedBand> device;
     if (band) {
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const QRectF topLeft = toTopLeftOrigin(band->rect, primary ? primary->geometry().height() : 0);
-        device = ReservedBand{band->edge, devicePixels().toDevice(topLeft)};
+        device = deviceBand(*band);
         QList<QRectF> monitors;
         for (const QScreen* screen : QGuiApplication::screens())
             monitors.append(devicePixels().toDevice(QRectF(screen->geometry())));
@@ -248,12 +253,18 @@ bool X11Displays::requestFrameExtents(quint32 window) {
     xcb_connection_t* connection = qtConnection();
     if (!connection || m_requestFrameExtentsAtom == XCB_ATOM_NONE) return false;
     const xcb_window_t root = rootOf(connection);
-    auto supported = reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, m_supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr));
-    if (!supported || supported->type != XCB_ATOM_ATOM || supported->format != 32) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / 4;
-    if (std::find(atoms, atoms + count, m_requestFrameExtentsAtom) == atoms + count) return false;
+    if (!m_answersFrameRequests) {
+        auto supported = reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, m_supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr));
+        const bool listed = [&] {
+            if (!supported || supported->type != XCB_ATOM_ATOM || supported->format != 32) return false;
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+            const int count = xcb_get_property_value_length(supported.get()) / 4;
+            return std::find(atoms, atoms + count, m_requestFrameExtentsAtom) != atoms + count;
+        }();
+        m_answersFrameRequests = listed;
+    }
+    if (!*m_answersFrameRequests) return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -283,21 +294,71 @@ std::optional<QMargins> X11Displays::frameExtents(quint32 window) const {
     return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
 }
 
+ReservedBand X11Displays::deviceBand(const ReservedBand& band) const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRectF topLeft = toTopLeftOrigin(band.rect, primary ? primary->geometry().height() : 0);
+    return ReservedBand{band.edge, devicePixels().toDevice(topLeft)};
+}
+
 QRectF X11Displays::workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const {
     using Edge = ReservedBand::Edge;
     std::array<double, 4> edges{work.left(), work.x() + work.width(), work.top(), work.y() + work.height()};
     // A manager that writes no work area until a strut asks for one (or one first read with our band in it) left
     // the edge at the desktop's own.
     const std::array<double, 4> desktop{0, rootSize.width(), 0, rootSize.height()};
+    // How far our widest band at each edge reaches in from the root's edge.
+    std::array<double, 4> ownWidth{};
+    for (const ReservedBand& band : std::as_const(m_keptBands)) {
+        const auto strut = X11ReservedBands::partialStrut(deviceBand(band), rootSize);
+        ownWidth[size_t(band.edge)] = std::max(ownWidth[size_t(band.edge)], double(strut[size_t(band.edge)]));
+    }
     for (const Edge edge : {Edge::left, Edge::right, Edge::top, Edge::bottom}) {
         double& at = edges[size_t(edge)];
         std::optional<double>& before = m_workAreaEdges[size_t(edge)];
-        if (!m_bands || !m_bands->isOwnEdge(edge, at))
-            before = at;
-        else
+        if (m_bands && m_bands->isOwnEdge(edge, at)) {
             at = before.value_or(desktop[size_t(edge)]);
+            continue;
+        }
+        // An edge further in than our band reaches is that of a manager that adds its panels to our strut: with our
+        // band counted the panel would lift the dock, the dock's band with it, and the edge again, each time.
+        const bool fromStart = edge == Edge::left || edge == Edge::top;
+        const double inset = fromStart ? at : desktop[size_t(edge)] - at;
+        if (const double own = ownWidth[size_t(edge)]; own > 0 && inset > own + 0.5) at += fromStart ? -own : own;
+        before = at;
     }
     return QRectF(QPointF(edges[0], edges[2]), QPointF(edges[1], edges[3]));
+}
+
+const QList<QRectF>& X11Displays::shownWindows() const {
+    if (m_shownWindows) return *m_shownWindows;
+    m_shownWindows.emplace();
+    xcb_connection_t* connection = qtConnection();
+    if (!connection) return *m_shownWindows;
+    auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, rootOf(connection)), nullptr));
+    if (!tree) return *m_shownWindows;
+    QSet<xcb_window_t> ours;
+    for (const QWindow* window : QGuiApplication::allWindows())
+        if (window->handle()) ours.insert(xcb_window_t(window->winId()));
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    // A bound on the round trip, whatever the server holds; panels are made early and stand low in the stack.
+    const int count = std::min(xcb_query_tree_children_length(tree.get()), 4096);
+    QList<xcb_get_window_attributes_cookie_t> attributes;
+    QList<xcb_get_geometry_cookie_t> geometries;
+    for (int i = 0; i < count; ++i) {
+        attributes.append(xcb_get_window_attributes(connection, children[i]));
+        geometries.append(xcb_get_geometry(connection, children[i]));
+    }
+    for (int i = 0; i < count; ++i) {
+        auto attribute = reply(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
+        auto geometry = reply(xcb_get_geometry_reply(connection, geometries[i], nullptr));
+        if (!attribute || !geometry || attribute->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attribute->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT || ours.contains(children[i]) ||
+            (m_bands && m_bands->isOwnWindow(children[i])))
+            continue;
+        const int border = 2 * geometry->border_width;
+        m_shownWindows->append(QRectF(geometry->x, geometry->y, geometry->width + border, geometry->height + border));
+    }
+    return *m_shownWindows;
 }
 
 QRectF X11Displays::visibleArea(const QScreen& screen) const {
@@ -312,8 +373,13 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
     const QSizeF rootSize(root->width_in_pixels, root->height_in_pixels);
     QRectF area = Strut::visibleArea(monitor, rootSize, *reserved);
-    if (const std::optional<QRectF>& work = workArea())
-        area = Strut::withinWorkArea(area, workAreaWithoutOwnBands(*work, rootSize), rootSize, *reserved);
+    if (const std::optional<QRectF>& work = workArea()) {
+        const QRectF without = workAreaWithoutOwnBands(*work, rootSize);
+        // Only an edge inside the root can be a panel's.
+        const bool inside = without.left() > 0 || without.top() > 0 || without.x() + without.width() < rootSize.width() ||
+                            without.y() + without.height() < rootSize.height();
+        area = Strut::withinWorkArea(area, without, rootSize, *reserved, inside ? shownWindows() : QList<QRectF>());
+    }
     return pixels.toLogical(area);
 }
 

@@ -65,6 +65,11 @@ private:
     const std::optional<QRectF>& workArea() const;
     // The work area as the manager would have it without our bands (device pixels, on a root of that size).
     QRectF workAreaWithoutOwnBands(const QRectF& work, QSizeF rootSize) const;
+    // A band of ours in the root's device pixels, top-left origin.
+    ReservedBand deviceBand(const ReservedBand& band) const;
+    // The root's shown windows but ours (device pixels), read with the work area where one of its edges lies
+    // inside the root: the manager's own panels are among them.
+    const QList<QRectF>& shownWindows() const;
     QRectF visibleArea(const QScreen& screen) const;
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
@@ -80,10 +85,14 @@ private:
     quint32 m_frameExtentsAtom = 0;
     quint32 m_requestFrameExtentsAtom = 0;
     quint32 m_supportedAtom = 0;
+    // Whether the manager lists _NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED; read when first asked, again after
+    // the manager writes the list (a new manager).
+    mutable std::optional<bool> m_answersFrameRequests;
     bool m_checkPosted = false;
     QList<QRectF> m_visibleFrames;
     mutable std::optional<std::optional<QList<Strut>>> m_struts;
     mutable std::optional<std::optional<QRectF>> m_workArea;
+    mutable std::optional<QList<QRectF>> m_shownWindows;
     // Each managed client's strut as last read; emptied when the work area is written again.
     mutable QHash<quint32, std::optional<Strut>> m_clientStruts;
 

@@ -224,11 +224,14 @@ DockSettingsPage::DockSettingsPage(AppActionsProtocol* appActions, Services serv
         if (QScrollArea* scroll = m_profilesPanel->pinnedItemList().scrollArea())
             scroll->verticalScrollBar()->setValue(int(std::lround(value)));
         if (!m_scrollingToItemId || !m_pendingScroll->isMoving()) return;
-        const std::optional<int> to = scrollPositionOf(*m_scrollingToItemId);
+        const std::optional<int> to = scrollPositionOf(*m_scrollingToItemId, m_scrollingToOffset);
         if (to && *to != int(std::lround(m_pendingScroll->target())))
             m_pendingScroll->animateTo(*to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
     });
-    connect(m_pendingScroll, &tunewell::SettingsMotion::settled, this, [this] { m_scrollingToItemId.reset(); });
+    connect(m_pendingScroll, &tunewell::SettingsMotion::settled, this, [this] {
+        m_scrollingToItemId.reset();
+        m_scrollingToOffset.reset();
+    });
     m_editorReveal = new tunewell::SettingsMotion(0, this);
     connect(m_editorReveal, &tunewell::SettingsMotion::valueChanged, this, [this](double height) {
         if (m_editorReveal->isMoving()) m_profilesPanel->pinnedItemsEditor().setMaximumHeight(int(std::lround(height)));
@@ -542,12 +545,15 @@ void DockSettingsPage::scrollToPendingItem() {
     if (!m_profilesPanel->pinnedItemList().items().contains(*m_pendingScrollItemId)) return;
     m_isScrollingToPending = true;
     tunewell::SettingsKit::after(pendingScrollDelay, this, [this] {
-        const std::optional<int> to = m_pendingScrollItemId ? scrollPositionOf(*m_pendingScrollItemId) : std::nullopt;
+        std::optional<int> offset;
+        const std::optional<int> to =
+            m_pendingScrollItemId ? scrollPositionOf(*m_pendingScrollItemId, offset) : std::nullopt;
         QScrollArea* scroll = m_profilesPanel->pinnedItemList().scrollArea();
         if (scroll && to) {
             // Reached on the spring.
             m_pendingScroll->jumpTo(scroll->verticalScrollBar()->value());
             m_scrollingToItemId = m_pendingScrollItemId;
+            m_scrollingToOffset = offset;
             m_pendingScroll->animateTo(*to, tunewell::SettingsTiming::spring(pendingScrollResponse, 0.85));
         }
         m_pendingScrollItemId.reset();
@@ -555,14 +561,19 @@ void DockSettingsPage::scrollToPendingItem() {
     });
 }
 
-std::optional<int> DockSettingsPage::scrollPositionOf(const QString& itemId) const {
+std::optional<int> DockSettingsPage::scrollPositionOf(const QString& itemId, std::optional<int>& offset) const {
     const tunewell::SettingsItemList& list = m_profilesPanel->pinnedItemList();
     QScrollArea* scroll = list.scrollArea();
     const QStringList items = list.items();
-    const qsizetype index = items.indexOf(itemId);
-    if (!scroll || index < 0) return std::nullopt;
+    // Asked on every frame of the scroll: the item is looked for among all only when the list changed under it.
+    if (!offset || *offset >= items.size() || items.at(*offset) != itemId) {
+        const qsizetype found = items.indexOf(itemId);
+        offset = found < 0 ? std::nullopt : std::optional<int>(int(found));
+    }
+    if (!scroll || !offset) return std::nullopt;
+    const int index = *offset;
     // The row need not be built: the list knows where every row stands.
-    const QRect place = list.rowRect(int(index));
+    const QRect place = list.rowRect(index);
     const QScrollBar& bar = *scroll->verticalScrollBar();
     const int viewport = scroll->viewport()->height();
     const int wanted = index == items.size() - 1 ? place.bottom() + 1 - viewport : place.center().y() - viewport / 2;

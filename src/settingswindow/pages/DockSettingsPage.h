@@ -178,7 +178,8 @@ private:
     void revealItem(const QString& itemId);
     void selectionMoved();
     // Where the pinned items list scrolls to show the item: the last at the bottom edge, any other in the middle.
-    std::optional<int> scrollPositionOf(const QString& itemId) const;
+    // `offset` is the item's offset in the list where it was last found, kept up to date.
+    std::optional<int> scrollPositionOf(const QString& itemId, std::optional<int>& offset) const;
     void presentRenameSheet();
     void closeRenameSheet();
     // The pickers' "Use Finder...": desktop entries chosen in an open panel, added as the sheet's own choice.
@@ -210,6 +211,7 @@ private:
     tunewell::SettingsMotion* m_pendingScroll;
     // The item the list scrolls to: rows measured on the way move its place, and the scroll follows it.
     std::optional<QString> m_scrollingToItemId;
+    std::optional<int> m_scrollingToOffset;
     tunewell::SettingsMotion* m_editorReveal;
     std::unique_ptr<SettingsChanges> m_changes;
 };

@@ -1,8 +1,10 @@
 // The quayline program magnifying its bar under openbox, its icons plain squares of one colour so the screen shows
 // how large each is drawn: the last icon magnifies under a pointer that rested there while the bar shrank, the end
-// icons at three times their size keep magnifying and take a click where they are drawn past the bar's ends, and
-// the Trash at the dock's end magnifies itself and its neighbour.
+// icons at three times their size keep magnifying and take a click where they are drawn past the bar's ends but
+// (under a compositing manager too) leave one beside them to the window there, and the Trash at the dock's end
+// magnifies itself and its neighbour.
 
+#include "support/PressRecordingTerminal.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
@@ -76,10 +78,11 @@ protected:
         return icon.save(path) ? path : QString();
     }
     // Starts the program with these pins and the settings `entries` (Python dictionary items), and waits for its
-    // bar to settle.
+    // bar to settle (composited, its window has no shape to tell where: the suite waits for its icons).
     void start(const QJsonArray& pinned, const QString& entries) {
         m_dock = launch(test::defaultProfileEntry(pinned) + QStringLiteral(", ") + entries);
         ASSERT_FALSE(m_dock.isEmpty());
+        if (m_composited) return;
         const std::optional<QRect> bar = test::settledBar(session(), m_dock);
         ASSERT_TRUE(bar) << "the bar does not settle";
         m_bar = *bar;
@@ -90,12 +93,16 @@ protected:
                       {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
         m_pointer = point;
     }
+    // The screen as it shows.
+    QImage screenNow() const {
+        return m_composited ? test::grabFramebuffer(session()) : test::grabRootWindow(session());
+    }
     // Where a colour is drawn once two looks in a row agree (an empty rectangle when it does not show).
     QRect settled(const QColor& colour) const {
         QRect last(-1, -1, 0, 0);
         QRect found;
         waitUntil([&] {
-            const QImage screen = test::grabRootWindow(session());
+            const QImage screen = screenNow();
             if (screen.isNull()) return false;
             found = test::colourBounds(screen, screen.rect(), colour, 16);
             const bool steady = found == last;
@@ -113,6 +120,7 @@ protected:
         });
     }
 
+    bool m_composited = false;
     QTemporaryDir m_scratch;
     QString m_dock;
     QRect m_bar;
@@ -209,6 +217,65 @@ TEST_F(MagnificationProgramX11Test,
         moveTo({640, 100});
         ASSERT_TRUE(waitUntil([&] { return settled(colour).width() < 1.2 * rest.width(); }));
     }
+}
+
+// Under a compositing manager, where the dock's window has no shape cut to what it draws.
+class MagnificationProgramCompositedX11Test : public MagnificationProgramX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.compositor = true}); }
+
+protected:
+    MagnificationProgramCompositedX11Test() { m_composited = true; }
+};
+
+// Beside the magnified last icon, at the bar's height, the dock takes nothing: a window there that the pointer moves
+// onto from the icon gets a click made at once, while the icon is still drawn magnified.
+TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_icon_reaches_the_window_there) {
+    // The terminal's own tile would end the bar instead.
+    ASSERT_NO_FATAL_FAILURE(
+        start({linkPin(red), linkPin(green)},
+              QStringLiteral("'showProfileButton': False, 'showDockEndTrash': False, 'showRunningApps': False, "
+                             "'enableMagnification': True, 'magnificationScale': 3.0")));
+    // A terminal beside the bar's end, under the dock's window, that tells the presses it gets.
+    const QColor paper(0x80, 0x80, 0x80);
+    test::PressRecordingTerminal beside(
+        session(), m_scratch.filePath(QStringLiteral("presses")),
+        {QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"), QStringLiteral("140x30-0-0")});
+    ASSERT_NE(beside.client().window, 0u) << session().errorMessage().toStdString();
+    const QRect rest = settled(green);
+    ASSERT_GE(rest.width(), 16) << "the last icon does not show";
+    // Magnified to its full size (three times, the square's rounding aside).
+    const auto magnify = [&](QRect& drawn) {
+        moveTo(rest.center());
+        return drawnWider(green, rest, 2.95, drawn);
+    };
+    QRect drawn;
+    ASSERT_TRUE(magnify(drawn)) << "not magnified: " << describe(drawn);
+    // Where the dock stops drawing at the bar's height (its background stretches with the magnified icons, a little
+    // after them), once three looks agree; and past it.
+    const int y = rest.center().y();
+    int end = -1;
+    int agreeing = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage screen = screenNow();
+        int found = drawn.right();
+        while (found < screen.width() - 3 && test::colourCount(screen, QRect(found + 1, y, 3, 1), paper, 8) < 3)
+            ++found;
+        agreeing = found == end ? agreeing + 1 : 0;
+        end = found;
+        return agreeing >= 2;
+    })) << "the bar's end does not hold still";
+    const QPoint target(end + 16, y);
+    const QRect terminal = test::windowFrame(session(), QString::number(beside.client().window));
+    ASSERT_TRUE(terminal.adjusted(4, 4, -4, -4).contains(target)) << "the terminal is at " << describe(terminal);
+    // At rest the terminal gets a click there.
+    moveTo({640, 100});
+    ASSERT_TRUE(waitUntil([&] { return settled(green).width() < 1.2 * rest.width(); }));
+    ASSERT_TRUE(beside.clickReaches(target, {640, 100})) << "the terminal takes no click beside the bar at rest";
+
+    ASSERT_TRUE(magnify(drawn)) << "not magnified again: " << describe(drawn);
+    EXPECT_TRUE(beside.clickReaches(target, {640, 100}))
+        << "the dock took the click at " << target.x() << ", " << target.y() << ", drawn to " << end;
 }
 
 // The pointer resting on the Trash at the dock's end grows it and the icon beside it, as it does every other tile.

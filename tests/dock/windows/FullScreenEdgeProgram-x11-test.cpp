@@ -5,19 +5,21 @@
 
 #include "platform/x11/X11Connection.h"
 #include "support/FullScreenRequest.h"
+#include "support/PressRecordingTerminal.h"
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11ServerProbe.h"
 
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quayline {
 namespace {
@@ -49,18 +51,16 @@ protected:
         m_restingDisc = settledDisc();
         ASSERT_FALSE(m_restingDisc.isEmpty()) << "the pinned link does not show on the bar";
 
-        m_presses = m_scratch.filePath(QStringLiteral("presses"));
-        m_xterm = session().startClientWindow(
-            QStringLiteral("xterm"),
-            {QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"), QStringLiteral("80x20+40+40"),
-             QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
-             QStringLiteral("stty raw -echo; printf '\\033[?1000h'; exec cat > \"$0\""), m_presses});
-        ASSERT_NE(m_xterm.window, 0u) << session().errorMessage().toStdString();
+        m_xterm.emplace(session(), m_scratch.filePath(QStringLiteral("presses")),
+                        QStringList{QStringLiteral("-bg"), paper.name(), QStringLiteral("-geometry"),
+                                    QStringLiteral("80x20+40+40")});
+        const quint32 xterm = m_xterm->client().window;
+        ASSERT_NE(xterm, 0u) << session().errorMessage().toStdString();
         platform::x11::X11Connection x;
         ASSERT_TRUE(x.isValid());
-        test::requestFullScreen(x, m_xterm.window, true);
+        test::requestFullScreen(x, xterm, true);
         ASSERT_TRUE(waitUntil([&] {
-            return test::windowFrame(session(), QString::number(m_xterm.window)).size() == QSize(1280, 800);
+            return test::windowFrame(session(), QString::number(xterm)).size() == QSize(1280, 800);
         })) << "the xterm is not full screen";
         ASSERT_TRUE(waitUntil([&] { return discOnScreen().isEmpty(); })) << "the bar stays over the full-screen xterm";
         // Stepped aside: the dock's window takes no pointer input at all.
@@ -103,32 +103,14 @@ protected:
         }
         return {};
     }
-    int presses() const {
-        QFile file(m_presses);
-        if (!file.open(QIODevice::ReadOnly)) return 0;
-        const QByteArray data = file.readAll();
-        int found = 0;
-        for (qsizetype at = data.indexOf("\033[M"); at >= 0 && at + 6 <= data.size();
-             at = data.indexOf("\033[M", at + 6))
-            found += ((uchar(data[at + 3]) - 32) & 3) != 3; // a release reports button 3
-        return found;
-    }
     // A quick press there, the pointer gone again at once (a rest on the edge would call the dock out): whether the
     // xterm got it.
-    bool pressReaches(QPoint point) const {
-        const int before = presses();
-        session().run(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                       QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1"),
-                       QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")});
-        return waitUntil([&] { return presses() > before; }, std::chrono::seconds(5));
-    }
+    bool pressReaches(QPoint point) const { return m_xterm->clickReaches(point, {640, 300}); }
 
     QTemporaryDir m_scratch;
     test::X11ServerProbe m_probe{session().display()};
     QString m_dock;
-    QString m_presses;
-    test::XvfbSession::StartedClient m_xterm;
+    std::optional<test::PressRecordingTerminal> m_xterm;
     QRect m_restingDisc;
 };
 

@@ -21,7 +21,7 @@ struct HitCase {
 
 class WindowMouseTrackerHitRect : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_inwards_and_past_both_ends_while_magnified) {
+TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_towards_the_middle_of_the_screen_while_magnified) {
     const HitCase& c = GetParam();
     WindowMouseTracker tracker;
     tracker.resize(1000, 1000);
@@ -40,14 +40,12 @@ TEST_P(WindowMouseTrackerHitRect, grows_by_the_overflow_inwards_and_past_both_en
 
 INSTANTIATE_TEST_SUITE_P(
     Docks, WindowMouseTrackerHitRect,
-    ::testing::Values(
-        HitCase{"right", DockPosition::right, {100, 50, 60, 800}, true, {70, 20, 90, 860}},
-        HitCase{"bottom", DockPosition::bottom, {50, 40, 900, 80}, true, {20, 10, 960, 110}},
-        HitCase{"top", DockPosition::top, {50, 0, 900, 80}, true, {20, 0, 960, 110}},
-        HitCase{"left", DockPosition::left, {0, 50, 60, 800}, true, {0, 20, 90, 860}},
-        HitCase{"no_further_than_the_window", DockPosition::bottom, {10, 40, 980, 80}, true, {0, 10, 1000, 110}},
-        HitCase{"at_rest", DockPosition::bottom, {0, 40, 900, 80}, false, {0, 40, 900, 80}},
-        HitCase{"empty_base", DockPosition::bottom, {}, true, {}}),
+    ::testing::Values(HitCase{"right", DockPosition::right, {100, 50, 60, 800}, true, {70, 50, 90, 800}},
+                      HitCase{"bottom", DockPosition::bottom, {50, 40, 900, 80}, true, {50, 10, 900, 110}},
+                      HitCase{"top", DockPosition::top, {50, 0, 900, 80}, true, {50, 0, 900, 110}},
+                      HitCase{"left", DockPosition::left, {0, 50, 60, 800}, true, {0, 50, 90, 800}},
+                      HitCase{"at_rest", DockPosition::bottom, {0, 40, 900, 80}, false, {0, 40, 900, 80}},
+                      HitCase{"empty_base", DockPosition::bottom, {}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WindowMouseTrackerTest : public test::MagnificationBarFixture {
@@ -74,6 +72,36 @@ TEST_F(WindowMouseTrackerTest, entry_motion_and_exit_reach_the_coordinator_and_t
     EXPECT_FALSE(contentPosition());
     EXPECT_FALSE(tracker->magnificationActive());
     EXPECT_EQ(tracker->hitRect(), tracker->baseHitRect());
+}
+
+// Past the row's end the hit area takes in only what the magnified last icon covers there: beside it, at the bar's
+// height below or beyond it and above it, the pointer and clicks belong to the window beneath.
+TEST_F(WindowMouseTrackerTest, past_the_row_end_the_hit_area_covers_only_the_magnified_end_icon) {
+    move({364, 170});
+    ASSERT_TRUE(desktop.advance(500ms));
+    ASSERT_TRUE(tracker->magnificationActive());
+    const std::vector<QRectF> faces = pointer().displayedIconRects();
+    ASSERT_FALSE(faces.empty());
+    const QRectF last = *std::max_element(faces.begin(), faces.end(),
+                                          [](const QRectF& a, const QRectF& b) { return a.right() < b.right(); });
+    const QRectF hit = tracker->hitRect();
+    ASSERT_EQ(hit, QRectF(100, 111 - 28.8, 300, 89 + 28.8));
+    ASSERT_GT(last.right(), hit.right() + 1) << "the last icon is not drawn past the row's end";
+    const QList<QRectF> extensions = tracker->hitExtensions();
+    ASSERT_EQ(extensions.size(), 1);
+    EXPECT_EQ(extensions.front(), QRectF(QPointF(hit.right(), last.top()), last.bottomRight()));
+
+    const double past = (hit.right() + last.right()) / 2;
+    for (const QPointF point : {QPointF(past, last.bottom() - 1), QPointF(past, last.top() + 1)})
+        EXPECT_TRUE(tracker->hitAreaContains(point)) << point.x() << ", " << point.y();
+    for (const QPointF point : {QPointF(last.right() + 2, 170), QPointF(hit.right() + 20, 150),
+                                QPointF(past, last.bottom() + 5), QPointF(past, last.top() - 2)})
+        EXPECT_FALSE(tracker->hitAreaContains(point)) << point.x() << ", " << point.y();
+    // On the face past the end the pointer is still over the dock; beside it, it has left.
+    move({past, 170});
+    EXPECT_TRUE(tracker->hoverLatched());
+    move({last.right() + 3, 170});
+    EXPECT_EQ(hoverReports, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WindowMouseTrackerTest, an_exit_the_cursor_contradicts_counts_only_while_a_panel_shows) {

@@ -139,6 +139,34 @@ TEST_F(X11DisplaysTest, our_own_band_moves_the_work_area_but_is_no_change_of_the
     EXPECT_EQ(changed.count(), 0);
 }
 
+// The manager's list of what it answers is read once and followed when the manager writes it again.
+TEST_F(X11DisplaysTest, asks_for_the_frame_only_while_the_manager_lists_that_it_answers) {
+    X11Displays displays;
+    QWidget window;
+    const auto id = quint32(window.winId());
+    ASSERT_TRUE(displays.requestFrameExtents(id));
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 14, "_NET_SUPPORTED"), nullptr);
+    ASSERT_TRUE(atom);
+    const xcb_atom_t supported = atom->atom;
+    std::free(atom);
+    auto* listed = xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    ASSERT_TRUE(listed);
+    const QByteArray all(static_cast<const char*>(xcb_get_property_value(listed)),
+                         xcb_get_property_value_length(listed));
+    std::free(listed);
+    const auto write = [&](const QByteArray& atoms) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, supported, XCB_ATOM_ATOM, 32, uint32_t(atoms.size() / 4),
+                            atoms.constData());
+        xcb_flush(c);
+    };
+    write(all.left(4));
+    EXPECT_TRUE(waitUntil([&] { return !displays.requestFrameExtents(id); }));
+    write(all);
+    EXPECT_TRUE(waitUntil([&] { return displays.requestFrameExtents(id); }));
+}
+
 // kwin writes no work area until a client asks for a strut: the first one it writes already holds the band kept
 // for us, which leaves the visible frame as the panels leave it, as if it had been written before the band came.
 // Were the band counted, the dock would rest above it and ask for a band as much higher, again and again.
@@ -464,6 +492,66 @@ TEST_F(X11DisplaysStrutTest, a_band_is_kept_at_an_outer_edge_of_the_desktop_and_
     }
     displays.reserveBand(QStringLiteral("dock"), std::nullopt);
     EXPECT_TRUE(waitUntil([&] { return ownStruts().isEmpty(); }));
+}
+
+// The work area as a manager writes it, on the root, for a test's while: the manager writes it again only when its
+// struts change.
+class WrittenWorkArea {
+public:
+    explicit WrittenWorkArea(const quayline::test::XvfbSession& session)
+        : m_session(session) {}
+    ~WrittenWorkArea() { write(QStringLiteral("0,0,1280,800")); }
+    bool write(const QString& values) const {
+        return m_session
+            .run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+                                           QStringLiteral("32c"), QStringLiteral("-set"),
+                                           QStringLiteral("_NET_WORKAREA"), values})
+            .has_value();
+    }
+    QString read() const {
+        const auto out = m_session.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        return out ? QString::fromUtf8(*out).trimmed() : QString();
+    }
+
+private:
+    const quayline::test::XvfbSession& m_session;
+};
+
+// A manager that adds its own panel to its clients' struts puts the work area's edge our band's width further in
+// than the band: the rest is the panel's. Were the band counted, the dock would rest above both, ask for a band as
+// much wider, and rise again with each new work area.
+TEST_F(X11DisplaysStrutTest, a_panel_added_to_our_band_lifts_the_visible_frame_by_the_panel_alone) {
+    X11Displays displays;
+    WrittenWorkArea work(session());
+    displays.reserveBand(QStringLiteral("dock"),
+                         platform::ReservedBand{platform::ReservedBand::Edge::bottom, QRectF(0, 0, 640, 60)});
+    ASSERT_TRUE(waitUntil([&] { return work.read().endsWith(QStringLiteral("0, 0, 1280, 740")); })) << work.read().toStdString();
+    // A toolbar of 20 under the band of 60.
+    ASSERT_TRUE(work.write(QStringLiteral("0,0,1280,720")));
+    QRectF frame;
+    EXPECT_TRUE(waitUntil([&] { return (frame = visibleFrame(displays, QStringLiteral("MONITOR-1"))) == QRectF(0, 20, 640, 780); }))
+        << "the visible frame starts " << frame.y() << " up and is " << frame.height() << " high";
+    displays.reserveBand(QStringLiteral("dock"), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return work.read().endsWith(QStringLiteral("0, 0, 1280, 800")); }));
+}
+
+// A panel of the manager's own (no strut, not a client) under the first monitor: the second, as high, stays whole.
+TEST_F(X11DisplaysStrutTest, the_managers_panel_under_one_monitor_leaves_its_neighbour_whole) {
+    X11Displays displays;
+    WrittenWorkArea work(session());
+    xcb_connection_t* c = xcb_connect(session().display().toLocal8Bit().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t panel = xcb_generate_id(c);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, screen->root, 0, 780, 640, 20, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_map_window(c, panel);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    ASSERT_TRUE(work.write(QStringLiteral("0,0,1280,780")));
+    EXPECT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")) == QRectF(0, 20, 640, 780); }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    xcb_disconnect(c);
 }
 
 } // namespace

@@ -40,6 +40,8 @@ struct FailingService {
     const char* name;
     std::function<void(test::LoopbackHttpsServer&, const QByteArray& forecast)> serve;
     bool trusted = true;
+    // The requests that reach the service in one fetch: one resend follows a connection closed before the answer.
+    int requestsPerFetch = 1;
 };
 
 class WeatherPanelOverFailingService : public testing::TestWithParam<FailingService> {
@@ -99,7 +101,7 @@ TEST_P(WeatherPanelOverFailingService, ten_openings_of_the_panel_in_a_minute_add
 
     // The tile on screen refreshes first, and gets nothing.
     EXPECT_FALSE(refresh());
-    ASSERT_EQ(asked(), 1);
+    ASSERT_EQ(asked(), GetParam().requestsPerFetch);
 
     WeatherPanel::Settings settings;
     settings.useCurrentLocation = false;
@@ -117,7 +119,7 @@ TEST_P(WeatherPanelOverFailingService, ten_openings_of_the_panel_in_a_minute_add
         }
         panel.hide();
     }
-    EXPECT_EQ(asked(), 1) << "the service is asked again only once the back-off has passed";
+    EXPECT_EQ(asked(), GetParam().requestsPerFetch) << "the service is asked again only once the back-off has passed";
     EXPECT_FALSE(panel.forecastData());
     EXPECT_EQ(panel.title(), "Oslo");
     EXPECT_EQ(panel.unavailableText(), "Weather unavailable") << "what the tile says";
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                            s.serveReply(path, truncated);
                        }},
         FailingService{"a_connection_closed_without_an_answer",
-                       [](test::LoopbackHttpsServer& s, const QByteArray&) { s.hangUp(path); }},
+                       [](test::LoopbackHttpsServer& s, const QByteArray&) { s.hangUp(path); }, true, 2},
         FailingService{"a_stall", [](test::LoopbackHttpsServer& s, const QByteArray&) { s.stall(path); }},
         FailingService{"a_bad_certificate",
                        [](test::LoopbackHttpsServer& s, const QByteArray& forecast) { s.serve(path, forecast); },
