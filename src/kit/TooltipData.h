@@ -13,6 +13,9 @@ namespace quayline {
 // The tooltip request that a dock item publishes while it is hovered or focused.
 struct TooltipData {
     QString name;
+    // A part of `name` (a stack's widget name before its "· 2 of 3") that alone is cut when the whole is too wide:
+    // the pill then keeps one line, the rest of the name whole. Empty: a long name wraps.
+    QString elidablePart;
     bool isFocused = false;
     bool isMagnified = false;
     bool isSubdued = false;

@@ -91,7 +91,9 @@ public:
     // A row's laid-out height; heights of a point or less, and every height with `fill`, are not kept.
     void recordRowHeight(const QString& identifier, double height);
     // How many items' row heights the list keeps: of the items listed now only.
-    std::size_t keptRowHeights() const { return std::size_t(m_seenHeights.size()) + m_measuredRowHeights.size(); }
+    std::size_t keptRowHeightsForTesting() const {
+        return std::size_t(m_seenHeights.size()) + m_measuredRowHeights.size();
+    }
 
     // While a row is dragged: the offset the rows would land in front of on release, none when they would stay.
     std::optional<int> dropDestination() const { return m_dropDestination; }

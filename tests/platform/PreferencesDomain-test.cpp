@@ -695,6 +695,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledWriter,
 
 using PreferencesSaving = TemporaryFolder;
 
+// Puts a file in the preferences folder's place, the folder moved aside beside it, so that no save can write there
+// (as on a full disk); `unblockFolder` puts the folder back.
+namespace {
+void blockFolder(const QString& folderPath) {
+    ASSERT_TRUE(QDir().rename(folderPath, folderPath + QStringLiteral(".away")));
+    QFile blocker(folderPath);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+void unblockFolder(const QString& folderPath) {
+    ASSERT_TRUE(QFile::remove(folderPath));
+    ASSERT_TRUE(QDir().rename(folderPath + QStringLiteral(".away"), folderPath));
+}
+} // namespace
+
 TEST_F(PreferencesSaving, a_burst_of_writes_is_saved_once_after_it) {
     auto domain = open();
     for (int i = 0; i < 10; ++i)
@@ -805,10 +820,7 @@ TEST_F(PreferencesSaving, a_save_that_cannot_write_is_tried_again_until_it_write
     ASSERT_TRUE(domain->flush());
     const QString folderPath = QFileInfo(path()).absolutePath();
     const QString away = folderPath + QStringLiteral(".away");
-    ASSERT_TRUE(QDir().rename(folderPath, away));
-    QFile blocker(folderPath);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_NO_FATAL_FAILURE(blockFolder(folderPath));
     std::atomic<int> announced = 0;
     QObject::connect(domain.get(), &platform::PreferencesDomain::saveFailed, [&](const QString& reason) {
         EXPECT_FALSE(reason.isEmpty());
@@ -834,24 +846,20 @@ TEST_F(PreferencesSaving, a_save_that_cannot_write_is_tried_again_until_it_write
     EXPECT_EQ(readPreferencesFile(away + u'/' + QFileInfo(path()).fileName()), (PlistValue::Dictionary{{"a", 1}}));
 
     // Room again: the next try, at most the longest delay later, writes the change made before.
-    ASSERT_TRUE(QFile::remove(folderPath));
-    ASSERT_TRUE(QDir().rename(away, folderPath));
+    ASSERT_NO_FATAL_FAILURE(unblockFolder(folderPath));
     scheduler.advance(PropertyListPreferencesDomain::longestRetryDelay);
     EXPECT_TRUE(waitUntil([&] { return readPreferencesFile(path()) == PlistValue::Dictionary{{"a", 1}, {"b", 2}}; }));
     EXPECT_EQ(domain->failedSaveCountForTesting(), first + 5);
 
     // A later run of failures is announced again, and its first retry comes after the first delay again.
-    ASSERT_TRUE(QDir().rename(folderPath, away));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_NO_FATAL_FAILURE(blockFolder(folderPath));
     domain->setValue("c", 3);
     scheduler.advance(PropertyListPreferencesDomain::saveDelay);
     ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == first + 6; }));
     scheduler.advance(PropertyListPreferencesDomain::firstRetryDelay);
     ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == first + 7; }));
     EXPECT_EQ(announced, 2);
-    ASSERT_TRUE(QFile::remove(folderPath));
-    ASSERT_TRUE(QDir().rename(away, folderPath));
+    ASSERT_NO_FATAL_FAILURE(unblockFolder(folderPath));
 }
 
 // A change made while a failed save waits for its longest retry is tried as soon as any change is, and written as
@@ -861,11 +869,7 @@ TEST_F(PreferencesSaving, a_change_made_while_a_failed_save_waits_to_retry_is_tr
     domain->setValue("a", 1);
     ASSERT_TRUE(domain->flush());
     const QString folderPath = QFileInfo(path()).absolutePath();
-    const QString away = folderPath + QStringLiteral(".away");
-    ASSERT_TRUE(QDir().rename(folderPath, away));
-    QFile blocker(folderPath);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_NO_FATAL_FAILURE(blockFolder(folderPath));
     std::atomic<int> announced = 0;
     QObject::connect(domain.get(), &platform::PreferencesDomain::saveFailed, [&](const QString&) { ++announced; });
 
@@ -885,8 +889,7 @@ TEST_F(PreferencesSaving, a_change_made_while_a_failed_save_waits_to_retry_is_tr
     ASSERT_TRUE(waitUntil([&] { return domain->failedSaveCountForTesting() == failed + 1; })) << "the change waited";
     ++failed;
 
-    ASSERT_TRUE(QFile::remove(folderPath));
-    ASSERT_TRUE(QDir().rename(away, folderPath));
+    ASSERT_NO_FATAL_FAILURE(unblockFolder(folderPath));
     domain->setValue("d", 4);
     scheduler.advance(PropertyListPreferencesDomain::saveDelay);
     EXPECT_TRUE(waitUntil([&] {

@@ -537,11 +537,11 @@ TEST_P(SettingsItemListKeptHeightsTest, are_of_the_listed_items_only) {
             items << QStringLiteral("round%1-%2").arg(round).arg(i);
         list.setItems(items);
         QCoreApplication::processEvents();
-        ASSERT_GT(list.keptRowHeights(), 0u) << "the rows are measured";
+        ASSERT_GT(list.keptRowHeightsForTesting(), 0u) << "the rows are measured";
     }
-    EXPECT_LE(list.keptRowHeights(), std::size_t(listed));
+    EXPECT_LE(list.keptRowHeightsForTesting(), std::size_t(listed));
     list.setItems({});
-    EXPECT_EQ(list.keptRowHeights(), 0u);
+    EXPECT_EQ(list.keptRowHeightsForTesting(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizings, SettingsItemListKeptHeightsTest,

@@ -692,6 +692,8 @@ std::optional<TooltipData> WidgetStackView::tooltipRequest() const {
     TooltipData data;
     data.name = hoverTitle();
     if (data.name.isEmpty()) return std::nullopt;
+    // "Name · 2 of 3" keeps its count: only the name is cut.
+    if (const QString name = tooltip(); name != data.name) data.elidablePart = name;
     data.isMagnified = m_isNearestSignal->value();
     data.anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
     data.iconSize = m_inputs.iconSize;

@@ -39,15 +39,33 @@ QStringList breakLines(const QString& text, const QFont& font, double width, int
     return lines;
 }
 
+// The text on one line of `width`: whole when it fits, else with `part` (found in it) cut at its tail and the
+// rest whole, or cut at its tail when even the rest is too wide.
+QString fittedLine(const QString& text, const QString& part, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width + 0.5) return text;
+    const qsizetype at = text.indexOf(part);
+    const QString before = text.left(at);
+    const QString after = text.mid(at + part.size());
+    // Shaping across the joins can add a fraction of a point: the room narrows until the whole line fits.
+    for (double room = width - metrics.horizontalAdvance(before + after); room > 0; room -= 1) {
+        const QString line = before + metrics.elidedText(part, Qt::ElideRight, room) + after;
+        if (metrics.horizontalAdvance(line) <= width + 0.5) return line;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0.0) + 0.5);
+}
+
 // The same, remembered: a pill asks for its lines to size itself and again to draw them, and every icon's pill
-// is made anew each time the pointer comes to it. Main thread; emptied whole once full.
-QStringList layoutLines(const QString& text, const QFont& font, double width, int maxLines) {
+// is made anew each time the pointer comes to it. Main thread; emptied whole once full. With a part, one line.
+QStringList layoutLines(const QString& text, const QFont& font, double width, int maxLines, const QString& part = {}) {
     static QHash<QString, QStringList> layouts;
     const QString key = font.key() + QChar(u'\n') + QString::number(width, 'g', 17) + QChar(u'\n') +
-                        QString::number(maxLines) + QChar(u'\n') + text;
+                        QString::number(maxLines) + QChar(u'\n') + QString::number(part.size()) + QChar(u'\n') +
+                        part + QChar(u'\n') + text;
     if (const auto found = layouts.constFind(key); found != layouts.cend()) return *found;
     if (layouts.size() >= 256) layouts.clear();
-    return *layouts.insert(key, breakLines(text, font, width, maxLines));
+    return *layouts.insert(key, part.isEmpty() ? breakLines(text, font, width, maxLines)
+                                               : QStringList{fittedLine(text, part, font, width)});
 }
 
 // A text's single-line width in a font, remembered: every icon's pill is measured anew each time the pointer
@@ -141,15 +159,20 @@ std::optional<double> NamePill::measuredWidth() const {
     return m_inputs.maxContentWidth ? std::min(width, *m_inputs.maxContentWidth) : width;
 }
 
+bool NamePill::keepsOneLine() const {
+    return !m_inputs.elidablePart.isEmpty() && m_inputs.name.contains(m_inputs.elidablePart);
+}
+
 int NamePill::lineLimit() const {
-    if (!m_inputs.maxContentWidth || !(m_measuredTooltipTextSize.width() > 0)) return 1;
+    if (keepsOneLine() || !m_inputs.maxContentWidth || !(m_measuredTooltipTextSize.width() > 0)) return 1;
     return std::ceil(m_measuredTooltipTextSize.width()) > *m_inputs.maxContentWidth ? 3 : 1;
 }
 
 QStringList NamePill::visibleLines() const {
     const std::optional<double> width = measuredWidth();
     if (!width) return {};
-    return layoutLines(m_inputs.name, nameFont(), *width, lineLimit());
+    return layoutLines(m_inputs.name, nameFont(), *width, lineLimit(),
+                       keepsOneLine() ? m_inputs.elidablePart : QString());
 }
 
 QSizeF NamePill::contentSize() const {

@@ -23,6 +23,8 @@ class NamePill {
 public:
     struct Inputs {
         QString name;
+        // Cut alone, on one line, when the name is too wide (TooltipData::elidablePart).
+        QString elidablePart;
         bool isFocused = false;
         bool isSubdued = false;
         double textSize = 12;
@@ -49,7 +51,8 @@ public:
     bool setMeasuredTooltipTextSize(const QSizeF& size);
     // None until measured; the width rounded up to a whole point, at most maxContentWidth.
     std::optional<double> measuredWidth() const;
-    // Lines of the plain name: more than one only when its single line is wider than the maximum width.
+    // Lines of the plain name: more than one only when its single line is wider than the maximum width and it has
+    // no elidable part.
     int lineLimit() const;
     QStringList visibleLines() const; // the plain name's laid-out lines
     // The media layout's third line: duration and app name, those present, joined by " · ".
@@ -84,6 +87,7 @@ private:
     };
 
     QFont nameFont() const;
+    bool keepsOneLine() const;
     std::vector<MediaLine> mediaLines() const;
     QSizeF contentSize() const;
 

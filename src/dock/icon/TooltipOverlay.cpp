@@ -314,9 +314,20 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
         m_layers.push_back(std::move(layer));
         current = m_layers.back().get();
     }
-    // A pinned stack's or profile's name may be megabytes long: the pill lays out a bounded prefix of it.
+    // A pinned stack's or profile's name may be megabytes long: the pill lays out a bounded prefix of it, or of
+    // its elidable part, keeping what follows that.
+    QString name = m_active->name;
+    QString elidable = m_active->elidablePart;
+    if (const qsizetype at = elidable.isEmpty() ? -1 : name.indexOf(elidable); at >= 0) {
+        name.replace(at, elidable.size(), tunewell::shownText(elidable));
+        elidable = tunewell::shownText(elidable);
+    } else {
+        name = tunewell::shownText(name);
+        elidable.clear();
+    }
     const NamePill::Inputs pillInputs{
-        tunewell::shownText(m_active->name),
+        name,
+        elidable,
         m_active->isFocused,
         m_active->isSubdued,
         m_inputs.textSize,
@@ -324,6 +335,7 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
         m_inputs.backgroundConfiguration,
         NamePill::maxContentWidth(m_inputs.screen.visibleFrame.width(), m_inputs.textSize)};
     const bool contentChanged = !current->pill || current->pill->inputs().name != pillInputs.name ||
+                                current->pill->inputs().elidablePart != pillInputs.elidablePart ||
                                 current->pill->inputs().isFocused != pillInputs.isFocused ||
                                 current->pill->inputs().isSubdued != pillInputs.isSubdued ||
                                 current->pill->inputs().mediaInfo != pillInputs.mediaInfo;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quayline {
 
 QString widgetPickerMarketplaceTitle() {
@@ -56,19 +58,33 @@ QWidget* WidgetPickerSections::makeGrid(const std::vector<WidgetDefinition>& def
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setVerticalSpacing(rowSpacing);
     const int columns = int(m_columns.size());
-    for (int column = 0; column < columns; ++column) {
-        cells->setColumnMinimumWidth(column, m_columns[std::size_t(column)].minimumWidth);
-        cells->setColumnStretch(column, 1);
-    }
     QStringList ids;
-    int index = 0;
+    std::vector<QWidget*> cards;
+    int narrowest = 0; // the width every card needs
     for (const WidgetDefinition& definition : definitions) {
         QWidget* card = m_card ? m_card(definition) : nullptr;
         ids << definition.id;
         if (!card) continue;
-        cells->addWidget(card, index / columns, index % columns, Qt::AlignHCenter);
+        narrowest = std::max(narrowest, card->minimumSizeHint().width());
+        // The columns, not the cards' own wishes, decide the width: every card fills a column of one width.
+        QSizePolicy policy = card->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        card->setSizePolicy(policy);
+        cells->addWidget(card, int(cards.size()) / columns, int(cards.size()) % columns);
         m_cards.emplace_back(definition.id, card);
-        ++index;
+        cards.push_back(card);
+    }
+    // A grid of fewer cards than columns keeps its empty columns, and the spacing beside them, as in the others:
+    // a layout leaves out a column that holds nothing shown.
+    for (int column = int(cards.size()); column < columns; ++column) {
+        auto* filler = new QWidget;
+        filler->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        filler->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cells->addWidget(filler, 0, column);
+    }
+    for (int column = 0; column < columns; ++column) {
+        cells->setColumnMinimumWidth(column, std::max(m_columns[std::size_t(column)].minimumWidth, narrowest));
+        cells->setColumnStretch(column, 1);
     }
     m_gridIds.push_back(ids);
     return grid;

@@ -531,5 +531,47 @@ TEST(TooltipDataTest, the_pill_identity_names_the_anchor_or_else_the_name) {
     EXPECT_EQ(data.pillIdentity(), "app.mail-0|local|true");
 }
 
+// A stack's hover title names its widget and its place among the others; however long the widget's name, the pill
+// keeps one line and the place whole, cutting only the name.
+struct CountedTitleCase {
+    const char* name;
+    QString widget;
+    bool cut;
+};
+
+void PrintTo(const CountedTitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TooltipCountedTitleTest : public TooltipSequenceTest, public ::testing::WithParamInterface<CountedTitleCase> {};
+
+TEST_P(TooltipCountedTitleTest, keeps_one_line_and_the_whole_count) {
+    const QString count = QStringLiteral(" \u00b7 3 of 3");
+    m_overlay.setTooltip(item("Mail"));
+    const double oneLine = m_overlay.pillSize().height();
+    TooltipData data = item("");
+    data.anchorId = QStringLiteral("stack-0");
+    data.name = GetParam().widget + count;
+    data.elidablePart = GetParam().widget;
+    m_overlay.setTooltip(data);
+    const NamePill* pill = m_overlay.namePill();
+    ASSERT_TRUE(pill && pill->measuredWidth());
+    const QStringList lines = pill->visibleLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(m_overlay.pillSize().height(), oneLine);
+    EXPECT_TRUE(lines.front().endsWith(count)) << lines.front().toStdString();
+    EXPECT_EQ(lines.front().contains(QChar(0x2026)), GetParam().cut) << lines.front().toStdString();
+    if (GetParam().cut) EXPECT_TRUE(lines.front().startsWith(GetParam().widget.left(8)));
+    EXPECT_LE(pill->size().width(), 1440);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, TooltipCountedTitleTest,
+    ::testing::Values(CountedTitleCase{"short", QStringLiteral("Clock"), false},
+                      CountedTitleCase{"longerThanThePill",
+                                       QStringLiteral("dock_magnification_program_x11_tests is using 36% CPU"), true},
+                      CountedTitleCase{"megabytes", QString(5'000'000, u'n'), true}),
+    [](const ::testing::TestParamInfo<CountedTitleCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quayline

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,12 +91,16 @@ protected:
     }
 
     // Waits for a windowChanged of the window with all of `changes`, and returns its facts.
-    std::optional<WindowInfo> waitForChange(QSignalSpy& spy, WindowId window, WindowChanges changes) {
+    // The last change of `window` told with all of `changes` that also `holds`, once one is.
+    std::optional<WindowInfo> waitForChange(
+        QSignalSpy& spy, WindowId window, WindowChanges changes,
+        const std::function<bool(const WindowInfo&)>& holds = [](const WindowInfo&) { return true; }) {
         std::optional<WindowInfo> found;
         waitUntil([&] {
             for (const QList<QVariant>& signal : spy) {
                 const auto info = signal[0].value<WindowInfo>();
-                if (info.id == window && (signal[1].value<WindowChanges>() & changes) == changes) found = info;
+                if (info.id == window && (signal[1].value<WindowChanges>() & changes) == changes && holds(info))
+                    found = info;
             }
             return found.has_value();
         });
@@ -190,12 +195,13 @@ TEST_F(X11WindowServerTest, ReportsRenameMoveMinimizeRestoreAndClose) {
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->title, QStringLiteral("After"));
 
+    // A frame change told before the move (the terminal still settling where it was first placed) is not the move's.
     const QRectF before = m_server->window(id)->frame;
     ASSERT_TRUE(
         xdotool({QStringLiteral("windowmove"), QString::number(id), QStringLiteral("300"), QStringLiteral("200")}));
-    const auto moved = waitForChange(changed, id, WindowChange::frame);
-    ASSERT_TRUE(moved);
-    EXPECT_NE(moved->frame.topLeft(), before.topLeft());
+    const auto moved = waitForChange(changed, id, WindowChange::frame,
+                                     [&](const WindowInfo& info) { return info.frame.topLeft() != before.topLeft(); });
+    ASSERT_TRUE(moved) << "no move told";
     EXPECT_EQ(moved->frame.size(), before.size());
 
     ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(id)}));

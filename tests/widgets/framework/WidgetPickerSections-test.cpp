@@ -6,6 +6,7 @@
 #include "widgets/framework/WidgetTintedFace.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,3 +118,40 @@ TEST(WidgetPickerCardTest, the_add_label_follows_the_custom_accent_colour) {
 
 } // namespace
 } // namespace quayline
+
+// Every built-in widget's card at the sheet's width, browsing and searching: the cards are of one size, in two
+// columns that line up across the sections.
+class WidgetPickerGridTest : public testing::TestWithParam<bool> {};
+
+TEST_P(WidgetPickerGridTest, lays_equal_cards_in_aligned_columns) {
+    test::TemporarySettingsStore store;
+    std::vector<WidgetDefinition> definitions = WidgetDefinition::allBuiltIn();
+    definitions.push_back(bundle);
+    WidgetPickerSections view(definitions, GetParam(),
+                              [](const WidgetDefinition& shown) { return new WidgetPickerCard(shown, [] {}); },
+                              {{10}, {10}});
+    view.resize(520, view.sizeHint().height());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSet<int> lefts;
+    QSet<int> widths;
+    QSet<int> heights;
+    for (const WidgetDefinition& shown : definitions) {
+        const QWidget* card = view.card(shown.id);
+        ASSERT_TRUE(card) << shown.id.toStdString();
+        lefts.insert(card->mapTo(&view, QPoint()).x());
+        widths.insert(card->width());
+        heights.insert(card->height());
+    }
+    EXPECT_EQ(lefts.size(), 2) << "two columns";
+    EXPECT_EQ(widths.size(), 1) << "one card width";
+    EXPECT_EQ(heights.size(), 1) << "one card height";
+    const int width = *widths.begin();
+    EXPECT_GE(2 * width, 520 - 20) << "the columns share the width";
+    EXPECT_LE(2 * width, 520);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WidgetPickerGridTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "searching" : "browsing");
+                         });
