@@ -3,6 +3,7 @@
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsMotion.h"
+#include "tunewell/SettingsShownText.h"
 #include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
@@ -76,9 +77,9 @@ private:
     SettingsMotion* m_hover; // how far the pointer's dimming has come
 };
 
-QLabel* headline(const QString& title) {
-    auto* label = new QLabel(title);
-    label->setTextFormat(Qt::PlainText);
+// Cut at its tail where the card is narrow, as the other cards' titles are.
+SettingsElidedLabel* headline(const QString& title) {
+    auto* label = new SettingsElidedLabel(title);
     label->setFont(settingsFont(label->font(), 13, QFont::DemiBold));
     label->setObjectName(QStringLiteral("settingsTitle"));
     return label;
@@ -117,7 +118,8 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
     if (m_range.maximum < m_range.minimum) std::swap(m_range.minimum, m_range.maximum);
     m_slider->setRange(0, int(std::lround((m_range.maximum - m_range.minimum) / m_range.step)));
     m_slider->setAccessibleName(title);
-    m_slider->setMinimumWidth(160);
+    // Narrow enough that the card shrinks with the cards beside it.
+    m_slider->setMinimumWidth(96);
     m_valueLabel->setTextFormat(Qt::PlainText);
     settingsTextTint(m_valueLabel, 0.76);
 
@@ -149,8 +151,8 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
             settingsTextTint(text, 0.76);
             texts->addWidget(text);
         }
-        headerLine->addLayout(texts);
-        headerLine->addStretch(1);
+        // The texts take the room the value and the reset capsule leave, wrapping and cutting inside it.
+        headerLine->addLayout(texts, 1);
         m_valueLabel->setFont(settingsFont(m_valueLabel->font(), 15, QFont::Normal));
         headerLine->addWidget(m_valueLabel, 0, Qt::AlignVCenter);
     }
@@ -211,13 +213,13 @@ double SettingsCGFloatSlider::valueAt(int position) const {
 }
 
 void SettingsCGFloatSlider::setTitle(const QString& title) {
-    if (auto* label = findChild<QLabel*>(QStringLiteral("settingsTitle"))) label->setText(title);
+    if (auto* label = findChild<SettingsElidedLabel*>(QStringLiteral("settingsTitle"))) label->setFullText(title);
     m_slider->setAccessibleName(title);
 }
 
 QString SettingsCGFloatSlider::title() const {
-    const auto* label = findChild<QLabel*>(QStringLiteral("settingsTitle"));
-    return label ? label->text() : QString();
+    const auto* label = findChild<SettingsElidedLabel*>(QStringLiteral("settingsTitle"));
+    return label ? label->fullText() : QString();
 }
 
 double SettingsCGFloatSlider::value() const {

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,6 +170,40 @@ QLabel* columnLabel(const QString& text, const QFont& font, int width, const QCo
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+// The width a column of right-aligned figures in `font` needs so that none of `texts` is cut.
+int figureColumnWidth(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text));
+    return width;
+}
+
+// The widest shares the top apps column shows, in each digit (a font's digits need not be of one width): one
+// decimal below 10 %, then whole up to every processor of the machine busy.
+QStringList widestShareTexts() {
+    const int processors = std::max(QThread::idealThreadCount(), 1);
+    const qsizetype wholeDigits = std::max<qsizetype>(3, QString::number(100 * processors).size());
+    QStringList texts;
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        texts << TopAppItem{.cpuPercent = (digit - '0') * 1.1}.cpuText();
+        texts << TopAppItem{.cpuPercent = QString(wholeDigits, QLatin1Char(digit)).toDouble()}.cpuText();
+    }
+    return texts;
+}
+
+// The widest memory amounts of each unit, in each digit: "99.9 MB", "999 MB", "1,022 MB".
+QStringList widestMemoryTexts() {
+    QStringList texts;
+    for (int unit = 1; unit <= 4; ++unit) {
+        const double scale = std::pow(1024.0, unit);
+        for (int digit = 1; digit <= 9; ++digit)
+            texts << memoryAmountText(digit * 11.1 * scale) << memoryAmountText(digit * 111 * scale);
+        texts << memoryAmountText(1011 * scale) << memoryAmountText(1022 * scale);
+    }
+    return texts;
 }
 
 // A level bar across the width it is given.
@@ -339,14 +374,21 @@ TopAppsPanel::TopAppsPanel(QWidget* parent)
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(rowSpacing);
     headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "App", "Top apps panel column header"),
                                      headerFont, 0, secondary));
     headerRow->addStretch(1);
-    headerRow->addWidget(
-        columnLabel(QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont,
-                    70, secondary));
-    headerRow->addWidget(columnLabel(QCoreApplication::translate("TopAppsPanel", "CPU", "Top apps panel column header"),
-                                     headerFont, 52, secondary));
+    m_memoryHeader = columnLabel(
+        QCoreApplication::translate("TopAppsPanel", "Memory", "Top apps panel column header"), headerFont, 1, secondary);
+    m_shareHeader = columnLabel(QCoreApplication::translate("TopAppsPanel", "CPU", "Top apps panel column header"),
+                                headerFont, 1, secondary);
+    headerRow->addWidget(m_memoryHeader);
+    headerRow->addWidget(m_shareHeader);
+    // The columns are as wide as their widest figure in the rows' font and the locale's digits and separators.
+    m_memoryWidth = std::max(figureColumnWidth(rowFont(false), widestMemoryTexts()),
+                             figureColumnWidth(headerFont, {m_memoryHeader->text()}));
+    m_shareWidth = std::max(figureColumnWidth(rowFont(true), widestShareTexts()),
+                            figureColumnWidth(headerFont, {m_shareHeader->text()}));
     m_rows = column({}, 6);
     auto* indicator = new QProgressBar;
     indicator->setRange(0, 0);
@@ -364,6 +406,10 @@ TopAppsPanel::TopAppsPanel(QWidget* parent)
     show(std::nullopt);
 }
 
+QFont TopAppsPanel::rowFont(bool share) {
+    return widgetFont(WidgetTextStyle::callout, share ? QFont::DemiBold : QFont::Normal);
+}
+
 void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
     std::vector<TopAppItem> shown;
     if (items)
@@ -374,25 +420,36 @@ void TopAppsPanel::show(const std::optional<std::vector<TopAppItem>>& items) {
     m_items = std::move(shown);
     for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete row;
-    const QFont callout = widgetFont(WidgetTextStyle::callout);
+    // A figure past the widest foreseen (more processors busy than this machine has) widens its column.
+    QStringList memories;
+    QStringList shares;
+    for (const TopAppItem& item : m_items) {
+        memories << memoryAmountText(double(item.memory));
+        shares << item.cpuText();
+    }
+    const int memoryWidth = std::max(m_memoryWidth, figureColumnWidth(rowFont(false), memories));
+    const int shareWidth = std::max(m_shareWidth, figureColumnWidth(rowFont(true), shares));
+    m_memoryHeader->setFixedWidth(memoryWidth);
+    m_shareHeader->setFixedWidth(shareWidth);
     const QColor primary = widgetForeground(palette(), WidgetForeground::primary);
     const QColor secondary = widgetForeground(palette(), WidgetForeground::secondary);
-    for (const TopAppItem& item : m_items) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const TopAppItem& item = m_items[i];
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        layout->setSpacing(rowSpacing);
         layout->addWidget(new TopAppIconView(item.icon));
-        // A name that keeps its start and end.
+        // A name that keeps its start and end, in the room the figures leave.
         auto* name = new tunewell::SettingsElidedLabel(item.name);
         name->setElideMode(Qt::ElideMiddle);
-        name->setFont(callout);
+        name->setFont(rowFont(false));
         layout->addWidget(name, 1);
         layout->addSpacing(6);
-        layout->addWidget(columnLabel(memoryAmountText(double(item.memory)), callout, 70, secondary));
-        QFont share = callout;
-        share.setWeight(QFont::DemiBold);
-        layout->addWidget(columnLabel(item.cpuText(), share, 52, primary));
+        layout->addWidget(columnLabel(memories[qsizetype(i)], rowFont(false), memoryWidth, secondary));
+        QLabel* share = columnLabel(shares[qsizetype(i)], rowFont(true), shareWidth, primary);
+        share->setObjectName(QStringLiteral("topAppsShare"));
+        layout->addWidget(share);
         m_rows->layout()->addWidget(row);
     }
 }

@@ -153,9 +153,17 @@ public:
     bool showsIndicator() const;
 
     static constexpr int maximumRows = 8;
+    static constexpr int rowSpacing = 8;
 
 private:
+    // The names' font, or the shares'.
+    static QFont rowFont(bool share);
+
     QWidget* m_rows = nullptr;
+    QLabel* m_memoryHeader = nullptr;
+    QLabel* m_shareHeader = nullptr;
+    int m_memoryWidth = 0; // the widest figure each column foresees
+    int m_shareWidth = 0;
     QWidget* m_indicator = nullptr;
     std::vector<TopAppItem> m_items;
     bool m_shown = false;

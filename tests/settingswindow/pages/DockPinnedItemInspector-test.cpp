@@ -15,6 +15,7 @@
 #include "settingswindow/pages/FolderItemCountBadgeToggle.h"
 #include "settingswindow/window/SettingsView.h"
 #include "support/TemporarySettingsStore.h"
+#include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsItemList.h"
 #include "tunewell/SettingsKit.h"
 #include "tunewell/SettingsNote.h"
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -493,6 +495,46 @@ TEST_F(DockPinnedItemInspectorTest, a_custom_icon_keeps_the_inspector_inside_its
         EXPECT_GE(placed.left(), viewport.left()) << child->metaObject()->className();
     }
 }
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+// A group given a custom icon fills the inspector past its column's height, so the column's scroll bar shows and
+// leaves the cards that much less room: at the settings window's default width and 12 px narrower, the scale
+// slider's card shrinks with the cards above and below it, and neither the inspector nor the page grows wider
+// than the view it scrolls in.
+class CustomIconScaleCardWidthTest : public DockPinnedItemInspectorTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CustomIconScaleCardWidthTest, the_scale_card_shrinks_with_its_siblings_beside_the_scroll_bar) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("icon.png"));
+    QImage square(64, 64, QImage::Format_ARGB32);
+    square.fill(Qt::darkCyan);
+    ASSERT_TRUE(square.save(picture));
+    std::vector<DockProfile> profiles = SettingsStore::read(Keys::dockProfiles());
+    for (DockProfile& profile : profiles)
+        for (DockItem& item : profile.configuration.pinnedItems)
+            if (item.kind == DockItem::Kind::appGroup) item.customIconPath = picture;
+    SettingsStore::write(Keys::dockProfiles(), profiles);
+    manager.reloadStoredRecords();
+    page->resize(1040 - int(SettingsView::sidebarWidth) - GetParam(), 680);
+    desktop.settle();
+    select("appGroup:G");
+    ASSERT_TRUE(inspector().customIconRow() && inspector().customIconRow()->showsScaleSlider());
+    QScrollArea& column = page->profilesPanel().inspectorColumn().scrollArea();
+    ASSERT_TRUE(column.verticalScrollBar()->isVisible());
+    const auto rightEdge = [&](const QWidget& view) { return view.mapTo(&inspector(), QPoint(view.width(), 0)).x(); };
+    const int siblings = rightEdge(inspector().groupHighlightToggle());
+    EXPECT_EQ(rightEdge(inspector().groupNameField()), siblings);
+    EXPECT_EQ(rightEdge(inspector().customIconRow()->scaleSlider()), siblings);
+    EXPECT_LE(column.widget()->width(), column.viewport()->width());
+    EXPECT_LE(page->page().widget()->width(), page->page().viewport()->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheDefaultWidthAndNarrower, CustomIconScaleCardWidthTest, testing::Values(0, 12));
 
 } // namespace
 } // namespace quayline

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
@@ -145,6 +146,67 @@ TEST_F(TopAppsWidgetTest, the_panel_lists_at_most_eight_apps_with_memory_and_sha
     panel.show(std::vector<TopAppItem>{});
     EXPECT_TRUE(panel.showsIndicator());
 }
+
+// The panel's figures in a locale and an application font: each share is drawn whole inside its label, and every
+// label lies inside the panel, for the widest shares a busy machine gives. Devanagari and Bengali digits are drawn
+// wider than Latin ones by this machine's fonts.
+struct PanelFigures {
+    const char* locale;
+    const char* family; // none: the application's own
+    int pixelSize;
+};
+
+class TopAppsPanelFiguresTest : public TopAppsWidgetTest, public testing::WithParamInterface<PanelFigures> {
+protected:
+    TopAppsPanelFiguresTest()
+        : m_font(QApplication::font()) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
+        QFont font = m_font;
+        if (GetParam().family) font.setFamily(QString::fromLatin1(GetParam().family));
+        font.setPixelSize(GetParam().pixelSize);
+        QApplication::setFont(font);
+    }
+    ~TopAppsPanelFiguresTest() override { QApplication::setFont(m_font); }
+
+    QFont m_font;
+};
+
+TEST_P(TopAppsPanelFiguresTest, every_share_is_drawn_whole_inside_the_panel) {
+    test::TemporarySettingsStore store;
+    TopAppsPanel panel;
+    std::vector<TopAppItem> items;
+    for (const double share : {1500.0, 888.0, 100.0, 9.9, 0.0})
+        items.push_back({QStringLiteral("app"), QStringLiteral("A Program With A Rather Long Name"), std::nullopt,
+                         share, 1022ull << 30});
+    panel.show(items);
+    panel.QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QList<QLabel*> shares = panel.findChildren<QLabel*>(QStringLiteral("topAppsShare"));
+    ASSERT_EQ(shares.size(), qsizetype(items.size()));
+    for (const QLabel* share : shares) {
+        const QFontMetrics metrics(share->font());
+        EXPECT_LE(metrics.horizontalAdvance(share->text()), share->contentsRect().width()) << share->text().toStdString();
+    }
+    for (const QLabel* label : panel.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&panel)) continue;
+        const QRect placed(label->mapTo(&panel, QPoint()), label->size());
+        EXPECT_TRUE(panel.rect().contains(placed)) << label->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalesAndFonts, TopAppsPanelFiguresTest,
+    testing::Values(PanelFigures{"en_US", nullptr, 16}, PanelFigures{"en_US", "URW Gothic", 20},
+                    PanelFigures{"de_DE", nullptr, 16}, PanelFigures{"de_DE", "URW Gothic", 20},
+                    PanelFigures{"fa_IR", nullptr, 16}, PanelFigures{"mr_IN", nullptr, 20},
+                    PanelFigures{"bn_BD", "URW Gothic", 16}),
+    [](const testing::TestParamInfo<PanelFigures>& info) {
+        return QStringLiteral("%1_%2_%3px")
+            .arg(QString::fromLatin1(info.param.locale),
+                 info.param.family ? QString::fromLatin1(info.param.family).remove(u' ') : QStringLiteral("Default"))
+            .arg(info.param.pixelSize)
+            .toStdString();
+    });
 
 TEST_F(TopAppsWidgetTest, a_live_face_leases_the_sampler_and_writes_its_own_hover_text) {
     test::TemporarySettingsStore store;
