@@ -1,11 +1,14 @@
 // The pinned item inspector of the built `quayline` program: an item chosen in the Apps & Profiles page's pinned
 // items and removed with the inspector's button leaves the running dock (its pixels on the screen) and the stored
-// profile; a stack's "Configure in Widgets…" opens the Stacks page on it; the profile header's switch.
+// profile; a stack's "Configure in Widgets…" opens the Stacks page on it; the profile header's switch. And what the
+// settings runs take for a lit band, over pages drawn as the window draws them.
 
 #include "SettingsWindowRun.h"
 #include "support/ProgramDock.h"
 
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <array>
@@ -125,6 +128,83 @@ TEST_F(PinnedItemInspectorRun, an_item_removed_in_the_inspector_leaves_the_dock)
         << "the removed app's tile stayed on the dock";
 }
 
+// What the lit band of a settings page counts, over a page drawn as the window draws it: a card in the section grey
+// across the page, the stack editor's sample desktop in it where a case puts it, the accent's wash where a case puts
+// one, and the page's edge fades (10 points of its grey, solid at the viewport's edge) over all of it.
+constexpr int viewportTop = 38;
+constexpr int fadeLength = 10;
+
+struct LitBandCase {
+    const char* name;
+    int desktopTop, desktopBottom; // the sample desktop's rows, which may run past the viewport; none when equal
+    int washTop, washBottom;       // the wash's rows; none when equal
+};
+
+class LitBandOverAPage : public ::testing::TestWithParam<LitBandCase> {
+protected:
+    struct Look : SettingsWindowRun {
+        using SettingsWindowRun::litBand;
+        using SettingsWindowRun::pageGrey;
+    };
+    static QImage page(const LitBandCase& layout) {
+        QImage shot(1040, 680, QImage::Format_RGB32);
+        shot.fill(QColor(Look::pageGrey, Look::pageGrey, Look::pageGrey));
+        QPainter painter(&shot);
+        const QRect card(496, viewportTop, 513, shot.height() - viewportTop);
+        // What scrolls shows only inside the viewport, under the page's title.
+        painter.setClipRect(QRect(0, viewportTop, shot.width(), shot.height() - viewportTop));
+        painter.fillRect(card, QColor(231, 231, 231));
+        if (layout.desktopBottom > layout.desktopTop) {
+            const QRect desktop(card.left(), layout.desktopTop, card.width(), layout.desktopBottom - layout.desktopTop);
+            QLinearGradient gradient(desktop.topLeft(), desktop.bottomLeft());
+            gradient.setColorAt(0, QColor::fromRgbF(0.3f, 0.42f, 0.6f));
+            gradient.setColorAt(1, QColor::fromRgbF(0.58f, 0.66f, 0.74f));
+            painter.fillRect(desktop, gradient);
+        }
+        if (layout.washBottom > layout.washTop) {
+            QColor accent(48, 140, 198);
+            accent.setAlphaF(0.25f);
+            painter.fillRect(
+                QRect(card.left() - 4, layout.washTop, card.width() + 8, layout.washBottom - layout.washTop), accent);
+        }
+        for (const bool top : {true, false}) {
+            const QRect fade(212, top ? viewportTop : shot.height() - fadeLength, 804, fadeLength);
+            QColor solid(Look::pageGrey, Look::pageGrey, Look::pageGrey);
+            QColor clear = solid;
+            clear.setAlpha(0);
+            QLinearGradient gradient(fade.topLeft(), fade.bottomLeft());
+            gradient.setColorAt(0, top ? solid : clear);
+            gradient.setColorAt(1, top ? clear : solid);
+            painter.fillRect(fade, gradient);
+        }
+        return shot;
+    }
+};
+
+TEST_P(LitBandOverAPage, counts_the_accents_wash_and_never_the_sample_desktop) {
+    const LitBandCase& layout = GetParam();
+    const QRect band = Look::litBand(page(layout));
+    if (layout.washBottom <= layout.washTop) {
+        EXPECT_TRUE(band.isEmpty()) << "lit rows " << band.top() << " to " << band.bottom();
+        return;
+    }
+    // The wash's own rows, less those its edges share with the fades and the desktop.
+    EXPECT_GE(band.top(), std::max(layout.washTop, viewportTop) - 1);
+    EXPECT_LE(band.bottom(), layout.washBottom);
+    EXPECT_GE(band.height(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LitBandOverAPage,
+    ::testing::Values(
+        // The Stacks page at rest on a stack's editor taller than the page: the desktop's foot under the top fade.
+        LitBandCase{"desktop_foot_under_the_top_fade", viewportTop + 12 - 120, viewportTop + 12, 0, 0},
+        LitBandCase{"desktop_wholly_under_the_top_fade", viewportTop + 8 - 120, viewportTop + 8, 0, 0},
+        LitBandCase{"desktop_head_under_the_bottom_fade", 680 - 6, 680 + 114, 0, 0},
+        LitBandCase{"wash_below_the_desktop_under_the_fade", viewportTop + 12 - 120, viewportTop + 12, 120, 400},
+        LitBandCase{"wash_running_under_the_top_fade", 0, 0, 20, 300}),
+    [](const ::testing::TestParamInfo<LitBandCase>& info) { return std::string(info.param.name); });
+
 // The default profile's second stack, Weather, chosen in the pinned items; "Configure in Widgets…" in its inspector,
 // beside the list, opens the Stacks page on that stack: its row chosen in the stack list (the second), its editor
 // beside it.
@@ -197,9 +277,11 @@ TEST_F(PinnedItemInspectorRun, configure_in_widgets_opens_the_stacks_page_on_the
     EXPECT_GE(moved, 195) << "another page than Stacks is lit";
     EXPECT_LE(moved, 225) << "another page than Stacks is lit";
 
-    // The page scrolls to the stack's editor and lights it a while; at rest, it is wheeled back up to its head.
+    // The page scrolls to the stack's editor and lights it a while; at rest, it is wheeled back up to its head. A
+    // band as tall as the editor's rows, not a few rows of a frame painted while the page was still changing: the
+    // wait for it to go then looks at the page after its light.
     ASSERT_TRUE(
-        waitUntil([&] { return !litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout))
+        waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).height() >= 30; }, helperStartTimeout))
         << "the stack's editor did not light";
     ASSERT_TRUE(
         waitUntil([&] { return litBand(grabFramebuffer(session()).copy(inside)).isEmpty(); }, helperStartTimeout));

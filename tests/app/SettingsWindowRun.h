@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -218,34 +219,72 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
     }
 
-    // The stack editor's sample desktop, a fixed blue gradient from (0.3, 0.42, 0.6) to (0.58, 0.66, 0.74), and its
-    // mock dock bar (40, 40, 46 at 150/255 over it) are blue but never lit: no accent wash has their colours.
+    // The colours the stack editor's sample desktop runs through, top to bottom: a fixed blue gradient from
+    // (0.3, 0.42, 0.6) to (0.58, 0.66, 0.74), and its mock dock bar (40, 40, 46 at 150/255 over it).
+    using Colour = std::array<double, 3>;
+    struct ColourLine {
+        Colour from, to;
+    };
+    static const std::array<ColourLine, 2>& sampleDesktopLines() {
+        static const std::array<ColourLine, 2> lines = [] {
+            const ColourLine desktop{{76.5, 107.1, 153}, {147.9, 168.3, 188.7}};
+            const double bar = 150.0 / 255;
+            const auto underBar = [&](const Colour& colour) {
+                return Colour{40 * bar + colour[0] * (1 - bar), 40 * bar + colour[1] * (1 - bar),
+                              46 * bar + colour[2] * (1 - bar)};
+            };
+            return std::array<ColourLine, 2>{desktop, ColourLine{underBar(desktop.from), underBar(desktop.to)}};
+        }();
+        return lines;
+    }
+    // The sample desktop and its bar are blue but never lit: no accent wash has their colours.
     static bool isSampleDesktop(QRgb pixel) {
-        const auto onLine = [&](double redAt0, double redAt1, double greenAt0, double greenAt1, double blueAt0,
-                                double blueAt1) {
-            const double t = (qRed(pixel) - redAt0) / (redAt1 - redAt0);
+        return std::any_of(sampleDesktopLines().begin(), sampleDesktopLines().end(), [&](const ColourLine& line) {
+            const double t = (qRed(pixel) - line.from[0]) / (line.to[0] - line.from[0]);
             if (t < -0.02 || t > 1.02) return false;
-            return std::abs(qGreen(pixel) - (greenAt0 + t * (greenAt1 - greenAt0))) <= 6 &&
-                   std::abs(qBlue(pixel) - (blueAt0 + t * (blueAt1 - blueAt0))) <= 6;
-        };
-        const double bar = 150.0 / 255;
-        return onLine(76.5, 147.9, 107.1, 168.3, 153, 188.7) ||
-               onLine(40 * bar + 76.5 * (1 - bar), 40 * bar + 147.9 * (1 - bar), 40 * bar + 107.1 * (1 - bar),
-                      40 * bar + 168.3 * (1 - bar), 46 * bar + 153 * (1 - bar), 46 * bar + 188.7 * (1 - bar));
+            return std::abs(qGreen(pixel) - (line.from[1] + t * (line.to[1] - line.from[1]))) <= 6 &&
+                   std::abs(qBlue(pixel) - (line.from[2] + t * (line.to[2] - line.from[2]))) <= 6;
+        });
+    }
+    // The page's background, which its edge fades lay over what scrolls under them.
+    static constexpr int pageGrey = 239;
+    // The sample desktop, or its bar, seen through a page's edge fade: the page's grey over one of their colours at
+    // some opacity, so on the plane through that grey and the colours' line. The line runs nearly towards the grey,
+    // so where along it a faint pixel lies is known only roughly; off the plane is what tells the accent's wash over
+    // the section's greys (its last faint steps as it goes out may pass for the desktop).
+    static bool isFadedSampleDesktop(QRgb pixel) {
+        const auto dot = [](const Colour& a, const Colour& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+        const Colour seen{double(qRed(pixel) - pageGrey), double(qGreen(pixel) - pageGrey),
+                          double(qBlue(pixel) - pageGrey)};
+        return std::any_of(sampleDesktopLines().begin(), sampleDesktopLines().end(), [&](const ColourLine& line) {
+            // seen = shown * (from - grey) + along * (to - from), fitted by least squares.
+            const Colour toLine{line.from[0] - pageGrey, line.from[1] - pageGrey, line.from[2] - pageGrey};
+            const Colour alongLine{line.to[0] - line.from[0], line.to[1] - line.from[1], line.to[2] - line.from[2]};
+            const double aa = dot(toLine, toLine), ab = dot(toLine, alongLine), bb = dot(alongLine, alongLine);
+            const double determinant = aa * bb - ab * ab;
+            const double shown = (dot(toLine, seen) * bb - ab * dot(alongLine, seen)) / determinant;
+            const double along = (aa * dot(alongLine, seen) - ab * dot(toLine, seen)) / determinant;
+            if (shown < 0.05 || shown > 1.05) return false;
+            const double position = along / shown;
+            if (position < -1 || position > 2) return false;
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                if (std::abs(seen[channel] - shown * toLine[channel] - along * alongLine[channel]) > 2) return false;
+            return true;
+        });
     }
     static bool isLitPixel(QRgb pixel) { return qBlue(pixel) - qRed(pixel) >= 6 && qBlue(pixel) > qGreen(pixel); }
     // A band lit in the accent across the settings page in `shot` (the window's inside): the rows where at least
     // 400 pixels right of the sidebar (every other one counted) are tinted blue, as the accent's wash over a grey
-    // row is; toggles and buttons in the accent are narrower. Rows of the sample desktop, and the two next to it
-    // each way (its edges blend into the card and the bar), are never lit. From the first to the last tinted pixel;
-    // empty when none.
+    // row is; toggles and buttons in the accent are narrower. Rows of the sample desktop, also where it scrolls
+    // under the page's edge fade, and the two next to it each way (its edges blend into the card and the bar), are
+    // never lit. From the first to the last tinted pixel; empty when none.
     static QRect litBand(const QImage& shot) {
         std::vector<bool> desktop(std::size_t(std::max(0, shot.height())), false);
         for (int y = 0; y < shot.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
             int sample = 0;
             for (int x = 220; x < shot.width(); x += 2)
-                sample += isSampleDesktop(line[x]);
+                sample += isSampleDesktop(line[x]) || (isLitPixel(line[x]) && isFadedSampleDesktop(line[x]));
             desktop[std::size_t(y)] = sample >= 100;
         }
         const auto nearDesktop = [&](int y) {
