@@ -20,9 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace quayline {
 namespace {
@@ -230,14 +231,16 @@ protected:
 };
 
 // Beside the magnified last icon and the bar stretched with it, at the bar's height, the dock takes nothing: a window
-// there gets a click made just past the drawn bar's end, at once after one on the bar's drawn edge, which the dock
-// takes, while the icon is still drawn magnified.
+// there gets a click made just past the farthest the drawn bar's end can reach, while clicks on the bar's drawn
+// edges, each made with the icon at its full size, go to the dock.
 TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_reaches_the_window_there) {
+    const double maxSize = 3.0;
     // The terminal's own tile would end the bar instead.
     ASSERT_NO_FATAL_FAILURE(
         start({linkPin(red), linkPin(green)},
               QStringLiteral("'showProfileButton': False, 'showDockEndTrash': False, 'showRunningApps': False, "
-                             "'enableMagnification': True, 'magnificationScale': 3.0")));
+                             "'enableMagnification': True, 'magnificationScale': %1")
+                  .arg(maxSize, 0, 'f', 1)));
     // A terminal beside the bar's end, under the dock's window, that tells the presses it gets.
     const QColor paper(0x80, 0x80, 0x80);
     test::PressRecordingTerminal beside(
@@ -248,50 +251,87 @@ TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_r
     ASSERT_GE(rest.width(), 16) << "the last icon does not show";
     const int y = rest.center().y();
     const QRect terminal = test::windowFrame(session(), QString::number(beside.client().window));
-    // Magnified to three times its size; the background stretches with it on the same frame, so where the dock
-    // stops drawing is read off that picture (the last pixels before the terminal's paper): at the bar's height,
-    // and in the bar's bottom rows under the icon's tile, a little inside the end (above the terminal's frame).
+    // A point of the terminal's above the dock's window, whose press tells that those before it are in.
+    const QPoint marker(terminal.center().x(), terminal.top() + 40);
+    const QRect dockWindow = test::windowFrame(session(), m_dock);
+    ASSERT_TRUE(terminal.contains(marker) && !dockWindow.contains(marker))
+        << "the terminal is at " << describe(terminal) << ", the dock's window at " << describe(dockWindow);
+
+    // The icon's face and where the bar stops drawing at its height (the last pixel before the terminal's paper),
+    // both from one picture: the bar stretches with the icon on the same frame.
+    struct End {
+        QRect icon;
+        int x = -1;
+    };
+    const auto endIn = [&](const QImage& screen) {
+        End seen{test::colourBounds(screen, screen.rect(), green, 16)};
+        seen.x = seen.icon.right();
+        while (seen.x + 1 < screen.width() && test::colourCount(screen, QRect(seen.x + 1, y, 1, 1), paper, 8) == 0)
+            ++seen.x;
+        return seen;
+    };
+    // Magnified to its full size in both axes. Each smoothed edge may cost the face a pixel where it is found, at
+    // rest and magnified.
+    const auto fullSize = [&](const QRect& icon) {
+        return icon.width() >= maxSize * rest.width() - 2 && icon.height() >= maxSize * rest.height() - 2;
+    };
     moveTo(rest.center());
-    QRect drawn;
-    int end = -1;
+    End magnified;
+    QPoint past;
     QPoint bottom;
     ASSERT_TRUE(waitUntil([&] {
         const QImage screen = screenNow();
         if (screen.isNull()) return false;
-        drawn = test::colourBounds(screen, screen.rect(), green, 16);
-        if (drawn.width() < 3 * rest.width()) return false;
-        const auto paperAt = [&](int x, int atY) {
-            return test::colourCount(screen, QRect(x, atY, 1, 1), paper, 8) > 0;
+        magnified = endIn(screen);
+        if (!fullSize(magnified.icon)) return false;
+        // The face may still be a little short of its largest size: the bar's end moves at most twice as far as
+        // the icon still grows (its own half and its neighbour's push); the click beside it goes a few pixels past
+        // that.
+        const int largest = int(maxSize * (rest.width() + 2));
+        past = QPoint(magnified.x + 2 * std::max(0, largest - magnified.icon.width()) + 4, y);
+        // Down the bar's bottom rows under the icon's tile, inside the end, to the first row that shows what the
+        // column beside the bar does.
+        const auto asBeside = [&](int x, int atY) {
+            return test::colourCount(screen, QRect(x, atY, 1, 1), QColor(screen.pixel(past.x(), atY)), 8) > 0;
         };
-        end = drawn.right();
-        while (end + 1 < screen.width() && !paperAt(end + 1, y))
-            ++end;
-        bottom = QPoint(end - rest.width(), y);
-        while (bottom.y() < terminal.bottom() && !paperAt(bottom.x(), bottom.y() + 1))
+        bottom = QPoint(magnified.x - rest.width(), y);
+        while (bottom.y() + 1 < screen.height() && !asBeside(bottom.x(), bottom.y() + 1))
             bottom.ry() += 1;
         return true;
     })) << "not magnified: "
-        << describe(drawn);
-    ASSERT_GT(end, drawn.right() + rest.width()) << "the bar is not drawn past the magnified icon";
+        << describe(magnified.icon);
+    ASSERT_GT(magnified.x, magnified.icon.right() + rest.width()) << "the bar is not drawn past the magnified icon";
     ASSERT_GT(bottom.y(), rest.bottom() + 2) << "no bar below the icon";
-    // On the drawn pixels of the bar's edges, and past its end by a little more than the icon may still grow, far
-    // within the whole overflow of the magnified icons.
-    const QList<QPoint> onBar{QPoint(bottom.x(), bottom.y() - 1), QPoint(end - 1, y)};
-    const QPoint past(end + 5, y);
     ASSERT_TRUE(terminal.adjusted(4, 4, -4, -4).contains(past)) << "the terminal is at " << describe(terminal);
-    const int before = beside.presses();
-    QStringList clicks;
-    for (const QPoint& point : onBar + QList<QPoint>{past})
-        clicks << QStringLiteral("mousemove") << QString::number(point.x()) << QString::number(point.y())
-               << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0") << QStringLiteral("1");
-    session().run(QStringLiteral("xdotool"), clicks << QStringLiteral("mousemove") << QStringLiteral("640")
-                                                    << QStringLiteral("100"));
-    // The terminal gets its presses in order: once the one past the end is in, those on the bar would be too.
-    EXPECT_TRUE(waitUntil([&] { return beside.presses() > before; }, std::chrono::seconds(5)))
-        << "the dock took the click at " << past.x() << ", " << y << ", drawn to " << end;
-    EXPECT_EQ(beside.presses(), before + 1)
-        << "a click on the bar's drawn edge, at " << onBar.front().x() << ", " << onBar.front().y() << " or "
-        << onBar.back().x() << ", " << y << ", reached the terminal";
+
+    // Each click with the pointer back on the icon and the icon and the bar at least as large as when read, the
+    // pointer on the icon again at once after it; the ones on the bar first.
+    struct Click {
+        const char* where;
+        QPoint point;
+        bool reachesTerminal;
+    };
+    for (const Click& click : {Click{"on the bar's bottom edge", bottom - QPoint(0, 1), false},
+                               Click{"on the bar's drawn end", QPoint(magnified.x - 1, y), false},
+                               Click{"past the bar's end", past, true}}) {
+        SCOPED_TRACE(std::string("the click ") + click.where + " at " + std::to_string(click.point.x()) + ", " +
+                     std::to_string(click.point.y()) + ", the bar drawn to " + std::to_string(magnified.x));
+        moveTo(rest.center());
+        End seen;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage screen = screenNow();
+            if (screen.isNull()) return false;
+            seen = endIn(screen);
+            return seen.icon.width() >= magnified.icon.width() && seen.icon.height() >= magnified.icon.height() &&
+                   seen.x >= magnified.x;
+        })) << "the icon is not magnified again: "
+            << describe(seen.icon) << ", the bar drawn to " << seen.x;
+        const std::optional<bool> reached = beside.clickReachesBeforeMarker(click.point, rest.center(), marker);
+        ASSERT_TRUE(reached) << "a click in the terminal at " << marker.x() << ", " << marker.y()
+                             << " did not reach it";
+        EXPECT_EQ(*reached, click.reachesTerminal)
+            << (click.reachesTerminal ? "the dock took it" : "it reached the terminal");
+    }
 }
 
 // The pointer resting on the Trash at the dock's end grows it and the icon beside it, as it does every other tile.
