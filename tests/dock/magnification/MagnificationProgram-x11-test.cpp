@@ -275,6 +275,12 @@ TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_r
     const auto fullSize = [&](const QRect& icon) {
         return icon.width() >= maxSize * rest.width() - 2 && icon.height() >= maxSize * rest.height() - 2;
     };
+    End resting;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage screen = screenNow();
+        resting = endIn(screen);
+        return !screen.isNull() && resting.x > rest.right() && resting.x + 1 < screen.width();
+    })) << "the bar's end at rest does not show beside the terminal";
     moveTo(rest.center());
     End magnified;
     QPoint past;
@@ -289,12 +295,12 @@ TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_r
         // that.
         const int largest = int(maxSize * (rest.width() + 2));
         past = QPoint(magnified.x + 2 * std::max(0, largest - magnified.icon.width()) + 4, y);
-        // Down the bar's bottom rows under the icon's tile, inside the end, to the first row that shows what the
-        // column beside the bar does.
+        // Down the bar's bottom rows midway along what it stretched by, clear of its rounded corner (whose edge
+        // pixels are only partly drawn), to the first row that shows what the column beside the bar does.
         const auto asBeside = [&](int x, int atY) {
             return test::colourCount(screen, QRect(x, atY, 1, 1), QColor(screen.pixel(past.x(), atY)), 8) > 0;
         };
-        bottom = QPoint(magnified.x - rest.width(), y);
+        bottom = QPoint((resting.x + magnified.x) / 2, y);
         while (bottom.y() + 1 < screen.height() && !asBeside(bottom.x(), bottom.y() + 1))
             bottom.ry() += 1;
         return true;
