@@ -215,6 +215,8 @@ private:
         std::optional<bool> fullScreen;
         std::optional<bool> maximized;
     };
+    // A window its user maximized or made full screen, which a fit must not resize: managers take that back then.
+    static bool isMaximizedOrFullScreen(const Frame& live);
 
     void setTrackingActive(bool active);
     paneforge::Paneforge* paneforge() const;

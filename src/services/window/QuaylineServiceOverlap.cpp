@@ -66,6 +66,10 @@ bool QuaylineService::framesMatch(const QRectF& a, const QRectF& b, double toler
            std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
 }
 
+bool QuaylineService::isMaximizedOrFullScreen(const Frame& live) {
+    return live.maximized.value_or(false) || live.fullScreen.value_or(false);
+}
+
 void QuaylineService::reconcileDockOverlapForAllWindows() {
     if (!SettingsStore::read(SettingsKeys::avoidDockOverlap())) return;
     QMetaObject::invokeMethod(
@@ -275,11 +279,18 @@ void QuaylineService::applyOverlapFrame(const CapturedWindow& window, QRectF tar
         [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
             if (!self) return;
             self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
-                paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
-                if (!facade) return done();
-                facade->setAccessibilityFrame(
-                    window, target,
-                    [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
+                if (!self) return done();
+                // Maximized or full screen meanwhile, by the user or the manager: a resize would take that back.
+                QuaylineService* service = self.data();
+                self->offMain<Frame>(
+                    [service, window] { return service->readFrame(window); },
+                    [self, window, target, done = std::move(done)](Frame live) mutable {
+                        paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+                        if (!facade || isMaximizedOrFullScreen(live)) return done();
+                        facade->setAccessibilityFrame(
+                            window, target,
+                            [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
+                    });
             });
         });
 }
@@ -291,6 +302,13 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
             [this, window] { return readFrame(window); },
             [this, window, screen, target, done = std::move(done)](Frame read) mutable {
                 if (!read.frame) return done(false);
+                // Not the fit failing: the window was maximized or made full screen since it was measured.
+                if (isMaximizedOrFullScreen(read)) {
+                    overlapLog(QStringLiteral("overlapMaximizedSkip"),
+                               QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" window=") +
+                                   rectText(*read.frame) + QStringLiteral(" during=resize"));
+                    return done(false);
+                }
                 const platform::Displays& displays = m_platform.displays();
                 const auto finalScreen = ScreenIdentity::screenForCGRect(displays, displays.displays(), *read.frame);
                 const bool wrongDisplay = !finalScreen || finalScreen->displayID != screen.displayID;
@@ -324,6 +342,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                                         recordRecentResize(window.id, target.size());
                                         return done(false);
                                     }
+                                    if (isMaximizedOrFullScreen(again)) return done(false);
                                     recordRecentResize(window.id, again.frame->size());
                                     const platform::Displays& displays = m_platform.displays();
                                     const auto finalScreen =
