@@ -19,7 +19,7 @@ public:
     using QWidget::QWidget;
 
     virtual QRectF hitRect() const = 0;
-    // Beside the hit rectangle, what else the view takes the pointer and clicks over (faces drawn past its ends);
+    // Beside the hit rectangle, what else the view takes the pointer and clicks over (what is drawn past its ends);
     // changes are told by hitRectChanged as well.
     virtual QList<QRectF> hitExtensions() const { return {}; }
     // Whether a point lies in the hit rectangle or one of its extensions.

@@ -86,6 +86,32 @@ bool effectsPlaying(const DockNode& root, double now) {
     return false;
 }
 
+// The rows of whole points that a rectangle with rounded corners (radii `rx` along, `ry` across the rows) covers any
+// part of, each as wide as the shape reaches within it; rows of one width make one rectangle.
+QList<QRectF> coveredRows(const QRectF& rect, double rx, double ry) {
+    QList<QRectF> rows;
+    if (rect.isEmpty()) return rows;
+    rx = std::clamp(rx, 0.0, rect.width() / 2);
+    ry = std::clamp(ry, 0.0, rect.height() / 2);
+    const double straightTop = rect.top() + ry;
+    const double straightBottom = rect.bottom() - ry;
+    for (int y = int(std::floor(rect.top())); y < int(std::ceil(rect.bottom())); ++y) {
+        const double top = std::max(double(y), rect.top());
+        const double bottom = std::min(double(y + 1), rect.bottom());
+        // Where the row comes nearest the straight sides, the shape is widest in it.
+        const double off = std::max({0.0, straightTop - bottom, top - straightBottom});
+        const double d = ry > 0 ? std::min(1.0, off / ry) : 0;
+        const double inset = rx * (1 - std::sqrt(1 - d * d));
+        const QRectF row(QPointF(rect.left() + inset, top), QPointF(rect.right() - inset, bottom));
+        if (!rows.isEmpty() && rows.back().left() == row.left() && rows.back().right() == row.right() &&
+            rows.back().bottom() == row.top())
+            rows.back().setBottom(row.bottom());
+        else
+            rows.append(row);
+    }
+    return rows;
+}
+
 // The points of an area `size` points large, drawn into `image` at `ratio` pixels per point, whose middle pixel is
 // at least half opaque. A run of them along a row is one rectangle, and rows that repeat the one above make one
 // band with it, so that a shape stays a few rectangles.
@@ -345,8 +371,11 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(profiles, &DockProfileManager::activeProfileIdChanged, this, profileChanged);
     }
     readCrestProfile();
-    m_background = std::make_unique<ElasticDockBackground>(
-        m_platform, [this](const QRectF& area) { update(DockNode::repaintRect(m_backgroundPlacement.mapRect(area))); });
+    // A stretch of the background is drawn anew: it takes its clicks where it is drawn then.
+    m_background = std::make_unique<ElasticDockBackground>(m_platform, [this](const QRectF& area) {
+        update(DockNode::repaintRect(m_backgroundPlacement.mapRect(area)));
+        updateDrawnBackground();
+    });
     connect(&m_platform.appearance(), &platform::Appearance::colorSchemeChanged, this,
             [this] { updateElasticBackground(); });
 
@@ -731,6 +760,37 @@ void DockContainerView::updateElasticBackground() {
         m_backgroundPlacement = QTransform::fromScale(bar.width() / resting.width(), bar.height() / resting.height()) *
                                 m_backgroundPlacement;
     m_background->setSize(resting.size());
+    updateDrawnBackground();
+}
+
+QRectF DockContainerView::stretchedBackgroundRect() const {
+    if (m_crest || !m_background || !m_background->isStretched()) return {};
+    return m_backgroundPlacement.mapRect(m_background->displayedRect());
+}
+
+QList<QRectF> DockContainerView::stretchedBackgroundShape() const {
+    const QRectF drawn = stretchedBackgroundRect();
+    const QSizeF resting = m_background ? m_background->size() : QSizeF();
+    if (drawn.isEmpty() || resting.isEmpty()) return {};
+    const double radius =
+        std::clamp(dockSettings().dockBackgroundRadius, 0.0, std::min(resting.width(), resting.height()) / 2);
+    // Opaque, it is the window's shape cut at that size (the pixels whose middle it covers).
+    if (drawsOpaque()) {
+        QList<QRectF> rows;
+        for (const QRect& row : DockBackgroundView::shapeRegion(drawn.toRect(), dockSettings().dockBackgroundRadius))
+            rows.append(QRectF(row));
+        return rows;
+    }
+    return coveredRows(drawn, radius * drawn.width() / resting.width(), radius * drawn.height() / resting.height());
+}
+
+void DockContainerView::updateDrawnBackground() {
+    if (!m_frameReporter) return;
+    QList<QRectF> rows = stretchedBackgroundShape();
+    const QPointF origin = window() != this ? QPointF(mapTo(window(), QPoint(0, 0))) : QPointF();
+    for (QRectF& row : rows)
+        row.translate(origin);
+    m_frameReporter->drawnBackgroundChanged(rows);
 }
 
 QRectF DockContainerView::paintedBarRect(double now) const {
@@ -779,8 +839,8 @@ void DockContainerView::updateContentShape() {
     const QPoint origin = mapTo(floating, QPoint(0, 0));
     QRect bar = paintedBarRect(m_frameTime).toRect().translated(origin);
     // The background stretched with the magnified row is drawn past the bar's ends: the shape takes it in.
-    if (!m_crest && !bar.isEmpty() && m_background->isStretched())
-        bar = m_backgroundPlacement.mapRect(m_background->displayedRect()).translated(QPointF(origin)).toRect();
+    if (const QRectF stretched = stretchedBackgroundRect(); !bar.isEmpty() && !stretched.isEmpty())
+        bar = stretched.translated(QPointF(origin)).toRect();
     // Slides move the bar without changing its size: the rounded region is drawn once per size and radius.
     const double radius = dockSettings().dockBackgroundRadius;
     if (bar.size() != m_shapeSize || radius != m_shapeRadius) {

@@ -169,6 +169,14 @@ private:
     // The same, faded or not.
     QRectF appearingBarRect(double now) const;
     QRectF wholePixels(const QRectF& bar) const;
+    // Where the ordinary background is drawn stretched with the magnified row, as it is painted; empty while it
+    // rests or the crest is drawn instead.
+    QRectF stretchedBackgroundRect() const;
+    // Its shape as it is drawn there, row by row: without a compositing manager the window's rounded cut at that
+    // size, else the layer drawn at rest stretched, its rounded ends with it.
+    QList<QRectF> stretchedBackgroundShape() const;
+    // Hands that, in the window, to the tracker: clicks on it past the row's ends are the dock's.
+    void updateDrawnBackground();
     void updateContentShape();
     // The pixels the bar draws (at least half opaque) within `area`, in window coordinates; the bar stands at
     // `barAt` in the window. Drawn again only when the bar, its place or the area changed.

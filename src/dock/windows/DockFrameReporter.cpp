@@ -256,6 +256,18 @@ void DockFrameReporter::updateMouseTrackerRegions() {
     target->setRestrictsHitTestToRect(!shelfOpen && !ask(m_inputs.hasOpenPopover, false));
     target->setMagnificationOverflow(magnificationOverflow(ask(m_inputs.magnificationIconSize, 48.0)));
     target->setBaseHitRect(regions.baseHit);
+    drawnBackgroundChanged(m_drawnBackground);
+}
+
+void DockFrameReporter::drawnBackgroundChanged(const QList<QRectF>& rows) {
+    m_drawnBackground = rows;
+    WindowMouseTracker* target = tracker();
+    if (!target) return;
+    const QPointF offset = target->mapTo(target->window(), QPointF(0, 0));
+    QList<QRectF> inTracker = rows;
+    for (QRectF& row : inTracker)
+        row.translate(-offset);
+    target->setDrawnBackground(inTracker);
 }
 
 bool DockFrameReporter::isPointerInDockRegion() const {
@@ -282,6 +294,7 @@ void DockFrameReporter::hostWindowChanged(QWidget* previous) {
         if (auto* old = qobject_cast<WindowMouseTracker*>(floating->contentView())) {
             old->onHoverChange = nullptr;
             old->barDrawsAt = nullptr;
+            old->setDrawnBackground({});
             if (old->coordinator() && old->coordinator() == ask<QObject*>(m_inputs.magnificationCoordinator, nullptr))
                 old->attach(nullptr);
         }
@@ -313,6 +326,7 @@ void DockFrameReporter::detachMouseTracker() {
     if (WindowMouseTracker* target = tracker()) {
         target->onHoverChange = nullptr;
         target->barDrawsAt = nullptr;
+        target->setDrawnBackground({});
         // Another dock's coordinator may have linked itself since.
         if (target->coordinator() == m_linkedCoordinator) target->attach(nullptr);
     }

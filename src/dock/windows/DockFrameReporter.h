@@ -87,6 +87,9 @@ public:
     void syncDockFrameStore();
     void reportDockFrames();
     void updateMouseTrackerRegions();
+    // Where the bar's background is drawn stretched past its rest, its shape row by row in window coordinates (none
+    // while it rests): handed to the tracker, whose hit area takes in its part past the row's ends.
+    void drawnBackgroundChanged(const QList<QRectF>& rows);
     // Screen coordinates (bottom-left origin).
     QRectF dockStripFrame() const;
     bool isPointerInDockRegion() const;
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<DockFrameRegistry> m_frameRegistry;
     std::unique_ptr<DockFrameStore> m_dockFrameStore;
     QRectF m_liveIconsFrame;
+    QList<QRectF> m_drawnBackground;
     QPointer<QWidget> m_hostWindow;
     // The magnification coordinator this reporter linked to the tracker.
     QPointer<QObject> m_linkedCoordinator;

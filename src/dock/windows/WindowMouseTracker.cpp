@@ -92,9 +92,15 @@ QRectF WindowMouseTracker::effectiveHitRect() const {
     return m_hitRect.isEmpty() ? QRectF(rect()) : m_hitRect;
 }
 
+void WindowMouseTracker::setDrawnBackground(const QList<QRectF>& rows) {
+    if (rows == m_drawnBackground) return;
+    m_drawnBackground = rows;
+    updateHitRect();
+}
+
 void WindowMouseTracker::updateHitRect() {
     QRectF hit = m_baseHitRect;
-    QList<QRectF> facesPastEnds;
+    std::vector<QRectF> drawn;
     if (m_magnificationActive && m_magnificationOverflow > 0 && !hit.isEmpty()) {
         // Magnified icons grow towards the middle of the screen.
         const double g = m_magnificationOverflow;
@@ -112,18 +118,21 @@ void WindowMouseTracker::updateHitRect() {
             hit.setLeft(hit.left() - g);
             break;
         }
-        // Those at the row's ends may be drawn past the rectangle's ends as well: only what they cover there counts,
-        // as far as the window reaches, so that a click beside them still reaches the window beneath.
-        if (m_coordinator) facesPastEnds = partsPastEnds(hit, m_coordinator->pointerInput().displayedIconRects());
+        if (m_coordinator) drawn = m_coordinator->pointerInput().displayedIconRects();
     }
-    if (hit == m_hitRect && facesPastEnds == m_facesPastEnds) return;
+    // Those at the row's ends may be drawn past the rectangle's ends as well, and the background stretching with
+    // them: only what they cover there counts, as far as the window reaches, so that a click beside them still
+    // reaches the window beneath.
+    drawn.insert(drawn.end(), m_drawnBackground.begin(), m_drawnBackground.end());
+    QList<QRectF> pastEnds = hit.isEmpty() ? QList<QRectF>() : partsPastEnds(hit, drawn);
+    if (hit == m_hitRect && pastEnds == m_drawnPastEnds) return;
     m_hitRect = hit;
-    m_facesPastEnds = std::move(facesPastEnds);
+    m_drawnPastEnds = std::move(pastEnds);
     forgetWindowHitRect();
     Q_EMIT hitRectChanged();
 }
 
-QList<QRectF> WindowMouseTracker::partsPastEnds(const QRectF& hit, const std::vector<QRectF>& faces) const {
+QList<QRectF> WindowMouseTracker::partsPastEnds(const QRectF& hit, const std::vector<QRectF>& drawn) const {
     const bool horizontal = isHorizontal(m_dockPosition);
     const QRectF bounds = rect().isEmpty() ? QRectF() : QRectF(rect());
     QList<QRectF> parts;
@@ -131,18 +140,17 @@ QList<QRectF> WindowMouseTracker::partsPastEnds(const QRectF& hit, const std::ve
         if (!bounds.isEmpty()) part &= bounds;
         if (!part.isEmpty()) parts.append(part);
     };
-    for (const QRectF& face : faces) {
+    for (const QRectF& r : drawn) {
         if (horizontal) {
-            if (face.left() < hit.left())
-                add(QRectF(QPointF(face.left(), face.top()),
-                           QPointF(std::min(face.right(), hit.left()), face.bottom())));
-            if (face.right() > hit.right())
-                add(QRectF(QPointF(std::max(face.left(), hit.right()), face.top()), face.bottomRight()));
+            if (r.left() < hit.left())
+                add(QRectF(QPointF(r.left(), r.top()), QPointF(std::min(r.right(), hit.left()), r.bottom())));
+            if (r.right() > hit.right())
+                add(QRectF(QPointF(std::max(r.left(), hit.right()), r.top()), r.bottomRight()));
         } else {
-            if (face.top() < hit.top())
-                add(QRectF(face.topLeft(), QPointF(face.right(), std::min(face.bottom(), hit.top()))));
-            if (face.bottom() > hit.bottom())
-                add(QRectF(QPointF(face.left(), std::max(face.top(), hit.bottom())), face.bottomRight()));
+            if (r.top() < hit.top())
+                add(QRectF(r.topLeft(), QPointF(r.right(), std::min(r.bottom(), hit.top()))));
+            if (r.bottom() > hit.bottom())
+                add(QRectF(QPointF(r.left(), std::max(r.top(), hit.bottom())), r.bottomRight()));
         }
     }
     return parts;

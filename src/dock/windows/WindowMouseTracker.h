@@ -50,9 +50,14 @@ public:
     double magnificationOverflow() const { return m_magnificationOverflow; }
     void setMagnificationOverflow(double overflow);
     // Icons are magnified now: the hit rectangle takes in the overflow towards the middle of the screen, and the
-    // hit extensions what the magnified end icons cover past its ends.
+    // hit extensions what the magnified end icons cover past its ends (the stretched background's part there
+    // counts whenever it is drawn).
     bool magnificationActive() const { return m_magnificationActive; }
     void setMagnificationActive(bool active);
+    // Where the bar's background is drawn while it stretches with the magnified row, its shape row by row (none
+    // while it rests): what of it lies past the hit rectangle's ends joins the hit extensions.
+    const QList<QRectF>& drawnBackground() const { return m_drawnBackground; }
+    void setDrawnBackground(const QList<QRectF>& rows);
     QRectF dockContentRect() const { return m_dockContentRect; }
     void setDockContentRect(const QRectF& rect) { m_dockContentRect = rect; }
     DockPosition dockPosition() const { return m_dockPosition; }
@@ -66,7 +71,7 @@ public:
     std::function<bool(QPointF point)> barDrawsAt;
 
     QRectF hitRect() const override { return m_hitRect; }
-    QList<QRectF> hitExtensions() const override { return m_facesPastEnds; }
+    QList<QRectF> hitExtensions() const override { return m_drawnPastEnds; }
     // The hit rectangle, or the tracker's bounds while it is empty.
     QRectF effectiveHitRect() const;
     bool hoverLatched() const { return m_hoverLatched; }
@@ -102,8 +107,9 @@ protected:
 
 private:
     void updateHitRect();
-    // The parts of the drawn faces that lie past the hit rectangle's ends along the dock, within the tracker.
-    QList<QRectF> partsPastEnds(const QRectF& hit, const std::vector<QRectF>& faces) const;
+    // The parts of what is drawn (faces, the rows of the background's shape) that lie past the hit rectangle's ends
+    // along the dock, within the tracker.
+    QList<QRectF> partsPastEnds(const QRectF& hit, const std::vector<QRectF>& drawn) const;
     // In the hit area (the tracker's bounds while the hit rectangle is empty).
     bool inHitArea(QPointF point) const;
     void mouseEntered(QPointF eventPoint);
@@ -121,11 +127,12 @@ private:
     double m_magnificationOverflow = 0;
     bool m_magnificationActive = false;
     QRectF m_dockContentRect;
+    QList<QRectF> m_drawnBackground;
     DockPosition m_dockPosition = DockPosition::bottom;
     bool m_remapEdgeClicks = false;
     bool m_restrictsHitTestToRect = true;
     QRectF m_hitRect;
-    QList<QRectF> m_facesPastEnds;
+    QList<QRectF> m_drawnPastEnds;
     bool m_hoverLatched = false;
     // The pointer is within the effective hit rectangle, as far as the dock window has told.
     bool m_pointerInside = false;

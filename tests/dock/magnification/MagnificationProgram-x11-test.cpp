@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <sstream>
 
@@ -228,9 +229,10 @@ protected:
     MagnificationProgramCompositedX11Test() { m_composited = true; }
 };
 
-// Beside the magnified last icon, at the bar's height, the dock takes nothing: a window there that the pointer moves
-// onto from the icon gets a click made at once, while the icon is still drawn magnified.
-TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_icon_reaches_the_window_there) {
+// Beside the magnified last icon and the bar stretched with it, at the bar's height, the dock takes nothing: a window
+// there gets a click made just past the drawn bar's end, at once after one on the bar's drawn edge, which the dock
+// takes, while the icon is still drawn magnified.
+TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_reaches_the_window_there) {
     // The terminal's own tile would end the bar instead.
     ASSERT_NO_FATAL_FAILURE(
         start({linkPin(red), linkPin(green)},
@@ -244,38 +246,52 @@ TEST_F(MagnificationProgramCompositedX11Test, a_click_beside_the_magnified_end_i
     ASSERT_NE(beside.client().window, 0u) << session().errorMessage().toStdString();
     const QRect rest = settled(green);
     ASSERT_GE(rest.width(), 16) << "the last icon does not show";
-    // Magnified to its full size (three times, the square's rounding aside).
-    const auto magnify = [&](QRect& drawn) {
-        moveTo(rest.center());
-        return drawnWider(green, rest, 2.95, drawn);
-    };
-    QRect drawn;
-    ASSERT_TRUE(magnify(drawn)) << "not magnified: " << describe(drawn);
-    // Where the dock stops drawing at the bar's height (its background stretches with the magnified icons, a little
-    // after them), once three looks agree; and past it.
     const int y = rest.center().y();
+    const QRect terminal = test::windowFrame(session(), QString::number(beside.client().window));
+    // Magnified to three times its size; the background stretches with it on the same frame, so where the dock
+    // stops drawing is read off that picture (the last pixels before the terminal's paper): at the bar's height,
+    // and in the bar's bottom rows under the icon's tile, a little inside the end (above the terminal's frame).
+    moveTo(rest.center());
+    QRect drawn;
     int end = -1;
-    int agreeing = 0;
+    QPoint bottom;
     ASSERT_TRUE(waitUntil([&] {
         const QImage screen = screenNow();
-        int found = drawn.right();
-        while (found < screen.width() - 3 && test::colourCount(screen, QRect(found + 1, y, 3, 1), paper, 8) < 3)
-            ++found;
-        agreeing = found == end ? agreeing + 1 : 0;
-        end = found;
-        return agreeing >= 2;
-    })) << "the bar's end does not hold still";
-    const QPoint target(end + 16, y);
-    const QRect terminal = test::windowFrame(session(), QString::number(beside.client().window));
-    ASSERT_TRUE(terminal.adjusted(4, 4, -4, -4).contains(target)) << "the terminal is at " << describe(terminal);
-    // At rest the terminal gets a click there.
-    moveTo({640, 100});
-    ASSERT_TRUE(waitUntil([&] { return settled(green).width() < 1.2 * rest.width(); }));
-    ASSERT_TRUE(beside.clickReaches(target, {640, 100})) << "the terminal takes no click beside the bar at rest";
-
-    ASSERT_TRUE(magnify(drawn)) << "not magnified again: " << describe(drawn);
-    EXPECT_TRUE(beside.clickReaches(target, {640, 100}))
-        << "the dock took the click at " << target.x() << ", " << target.y() << ", drawn to " << end;
+        if (screen.isNull()) return false;
+        drawn = test::colourBounds(screen, screen.rect(), green, 16);
+        if (drawn.width() < 3 * rest.width()) return false;
+        const auto paperAt = [&](int x, int atY) {
+            return test::colourCount(screen, QRect(x, atY, 1, 1), paper, 8) > 0;
+        };
+        end = drawn.right();
+        while (end + 1 < screen.width() && !paperAt(end + 1, y))
+            ++end;
+        bottom = QPoint(end - rest.width(), y);
+        while (bottom.y() < terminal.bottom() && !paperAt(bottom.x(), bottom.y() + 1))
+            bottom.ry() += 1;
+        return true;
+    })) << "not magnified: "
+        << describe(drawn);
+    ASSERT_GT(end, drawn.right() + rest.width()) << "the bar is not drawn past the magnified icon";
+    ASSERT_GT(bottom.y(), rest.bottom() + 2) << "no bar below the icon";
+    // On the drawn pixels of the bar's edges, and past its end by a little more than the icon may still grow, far
+    // within the whole overflow of the magnified icons.
+    const QList<QPoint> onBar{QPoint(bottom.x(), bottom.y() - 1), QPoint(end - 1, y)};
+    const QPoint past(end + 5, y);
+    ASSERT_TRUE(terminal.adjusted(4, 4, -4, -4).contains(past)) << "the terminal is at " << describe(terminal);
+    const int before = beside.presses();
+    QStringList clicks;
+    for (const QPoint& point : onBar + QList<QPoint>{past})
+        clicks << QStringLiteral("mousemove") << QString::number(point.x()) << QString::number(point.y())
+               << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0") << QStringLiteral("1");
+    session().run(QStringLiteral("xdotool"), clicks << QStringLiteral("mousemove") << QStringLiteral("640")
+                                                    << QStringLiteral("100"));
+    // The terminal gets its presses in order: once the one past the end is in, those on the bar would be too.
+    EXPECT_TRUE(waitUntil([&] { return beside.presses() > before; }, std::chrono::seconds(5)))
+        << "the dock took the click at " << past.x() << ", " << y << ", drawn to " << end;
+    EXPECT_EQ(beside.presses(), before + 1)
+        << "a click on the bar's drawn edge, at " << onBar.front().x() << ", " << onBar.front().y() << " or "
+        << onBar.back().x() << ", " << y << ", reached the terminal";
 }
 
 // The pointer resting on the Trash at the dock's end grows it and the icon beside it, as it does every other tile.

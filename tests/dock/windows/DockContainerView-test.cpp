@@ -636,6 +636,74 @@ TEST_F(DockContainerCompositorStopsTest, TheWindowIsCutToTheRoundedBarOnceTheMan
     EXPECT_LT(alphaAtCentre(), 255) << "translucent again";
 }
 
+// The bar's background stretches with the magnified row past the row's ends: there every pixel it draws takes its
+// click, at the bar's height and in its bottom rows below the faces, and a pixel or two beyond it does not; with and
+// without a compositing manager.
+class DockContainerStretchedHitTest : public DockContainerOpaqueTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::enableMagnification(), true);
+        SettingsStore::write(SettingsKeys::magnificationScale(), 3.0);
+        m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(),
+                                       {DockItem::folder(QDir::homePath(), QStringLiteral("A")),
+                                        DockItem::folder(QDir::tempPath(), QStringLiteral("B"))});
+        DockProfileManager::setShared(m_profiles.get());
+        m_desktop.overlayLayer().setCompositingManager(GetParam());
+        DockContainerFullscreenTest::SetUp();
+    }
+    void TearDown() override {
+        DockContainerFullscreenTest::TearDown();
+        DockProfileManager::setShared(nullptr);
+    }
+    std::unique_ptr<DockProfileManager> m_profiles;
+};
+
+TEST_P(DockContainerStretchedHitTest, every_pixel_the_stretched_background_draws_past_the_row_takes_its_click) {
+    ASSERT_EQ(m_window->isTranslucent(), GetParam());
+    auto* tracker = qobject_cast<WindowMouseTracker*>(m_window->contentView());
+    ASSERT_TRUE(tracker);
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->slots().empty());
+    const QRectF bar = m_container->restingBarRect();
+    // The pointer on the last icon, as the window hands it on.
+    const QRectF content = tracker->dockContentRect();
+    const QPointF last(content.left() + magnification->slots().back().centerAxis, content.center().y());
+    m_desktop.input().setPointerPosition(tracker->mapToGlobal(last));
+    tracker->pointerMoved(last);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    ASSERT_TRUE(tracker->magnificationActive());
+    ASSERT_GT(magnification->smoothedTrailingExpansion(), 20);
+    ASSERT_TRUE(m_container->elasticBackground().isStretched());
+
+    // The container's own pixels (background and icons), in the window: where each row ends, counting those at
+    // least `alpha` opaque.
+    QImage image(m_container->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    m_container->render(&image);
+    const QPoint origin = m_container->mapTo(m_window.get(), QPoint(0, 0));
+    const auto drawnEnd = [&](int y, int alpha) {
+        for (int x = image.width() - 1; x > 0; --x)
+            if (qAlpha(image.pixel(x, y - origin.y())) >= alpha) return x + origin.x();
+        return -1;
+    };
+    const int top = int(bar.top()) + origin.y();
+    const int bottom = int(std::ceil(bar.bottom())) + origin.y() - 1;
+    ASSERT_GT(drawnEnd(int(bar.center().y()) + origin.y(), 1), bar.right() + origin.x() + 20)
+        << "the background is not drawn past the bar's end";
+    // Every row of the bar, its rounded ends too; of those only the faint fringe that resampling the stretched
+    // layer leaves (less than an eighth opaque) may lie a pixel outside.
+    for (int y = top; y <= bottom; ++y) {
+        const int end = drawnEnd(y, 32);
+        EXPECT_TRUE(input().contains(QPoint(end, y))) << "drawn at " << end << ", " << y;
+        EXPECT_FALSE(input().contains(QPoint(drawnEnd(y, 1) + 2, y))) << "beside the drawn " << end << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DockContainerStretchedHitTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "composited" : "opaque"; });
+
 // With the liquid crest drawn, the ordinary background does not follow the magnification; once the manager stops
 // the crest goes and the ordinary background stretches with the row again.
 class DockContainerCrestCompositorStopsTest : public DockContainerCompositorStopsTest {

@@ -9,6 +9,7 @@
 #include "support/ProgramDockTest.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -308,6 +310,99 @@ TEST_F(SystemMonitorsProgramX11Test, the_top_apps_tile_shows_a_busy_process_in_r
     EXPECT_TRUE(test::waitUntil(
         [&] { return test::colourCount(test::grabFramebuffer(session()), tile, QColor(255, 59, 48), 60) > 5; }, 15s))
         << "the busiest app's share";
+}
+
+// A busy process with a long file name leads a two-widget stack's Top Apps face, so the tile's hover text is
+// "<long name> is using N% CPU · 1 of 2": the name pill keeps one line, as high as the Trash's. The program reads a
+// process folder that lists the busy process alone: on a loaded machine any other process could lead. Without a
+// compositor the pill is a band of the dock window's shape above the bar's.
+TEST_F(SystemMonitorsProgramX11Test, a_long_top_app_name_keeps_the_stacks_name_pill_on_one_line) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString busyPath =
+        scratch.filePath(QStringLiteral("quarterly-ledger-reconciliation-for-every-branch-office"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/yes"), busyPath));
+    QProcess busy;
+    busy.setStandardOutputFile(QProcess::nullDevice());
+    busy.start(busyPath, {});
+    ASSERT_TRUE(busy.waitForStarted());
+    const auto end = qScopeGuard([&] {
+        busy.kill();
+        busy.waitForFinished();
+    });
+    const QString proc = scratch.filePath(QStringLiteral("proc"));
+    ASSERT_TRUE(QDir().mkpath(proc));
+    for (const char* shared : {"stat", "meminfo", "loadavg", "self", "net", "pressure"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/") + QLatin1String(shared), proc + u'/' + QLatin1String(shared)));
+    const QString pid = QString::number(busy.processId());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/") + pid, proc + u'/' + pid));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLINE_PROC_ROOT"), proc);
+    m_program.setProcessEnvironment(environment);
+
+    session().run("xdotool", {"mousemove", "10", "10"});
+    m_window = launch(QStringLiteral(
+        "'showProfileButton': False, 'enableMagnification': False, 'widgetStackLibrary': ['{\"id\": "
+        "\"default-now-playing\", \"slotSize\": \"single\", \"widgetInstances\": [{\"id\": \"t1\", \"typeId\": "
+        "\"topApps\"}, {\"id\": \"m1\", \"typeId\": \"memory\"}]}']"));
+    ASSERT_FALSE(m_window.isEmpty());
+    const std::optional<QRect> bar = test::settledBar(session(), m_window);
+    ASSERT_TRUE(bar);
+    const test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(probe.isValid());
+    // The topmost band of the shape while there is more than the bar's, relative to the window.
+    const auto pill = [&]() -> QRect {
+        auto rectangles = probe.shapeRectangles(m_window.toUInt(), test::X11ServerProbe::ShapeKind::bounding);
+        if (!rectangles) return {};
+        std::sort(rectangles->begin(), rectangles->end(), [](const QRect& a, const QRect& b) { return a.y() < b.y(); });
+        QRect band;
+        for (const QRect& r : *rectangles) {
+            if (!band.isNull() && r.top() > band.bottom() + 1) return band;
+            band |= r;
+        }
+        return {};
+    };
+    // The pill shown, once three looks in a row agree on it; empty when none showed in time.
+    const auto settledPill = [&] {
+        QRect last;
+        QRect now;
+        int steady = 0;
+        test::waitUntil([&] {
+            now = pill();
+            steady = !now.isEmpty() && now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 2;
+        });
+        return now;
+    };
+    const auto pointAt = [&](QPoint point) {
+        session().run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    };
+    const auto leave = [&] {
+        pointAt({10, 10});
+        return test::waitUntil([&] { return pill().isEmpty(); });
+    };
+
+    pointAt({bar->right() - bar->height() / 2, bar->center().y()});
+    const QRect trash = settledPill();
+    ASSERT_FALSE(trash.isEmpty()) << "no pill over the Trash";
+    ASSERT_TRUE(leave()) << "the Trash's pill stays";
+    // The hover asks for its text when it opens: hover again until the long name is in, which fills the widest
+    // pill a name gets (at least 200 px).
+    QRect counted;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            pointAt({bar->left() + bar->height() / 2, bar->center().y()});
+            counted = settledPill();
+            if (counted.width() >= 200) return true;
+            leave();
+            return false;
+        },
+        30s))
+        << "the long name's pill; the last " << counted.width() << "x" << counted.height();
+    // A pill grows in from 92 % of its size with a little overshoot; a second line would add half again.
+    EXPECT_NEAR(counted.height(), trash.height(), 3) << "the pill is " << counted.width() << "x" << counted.height()
+                                                     << ", the Trash's " << trash.width() << "x" << trash.height();
 }
 
 // The battery tile in its connected devices style reads UPower's accessories on a private bus that stands for the
