@@ -268,31 +268,37 @@ std::optional<platform::DisplayInfo> QuaylineService::overlapTargetScreen(std::o
     return std::nullopt;
 }
 
+void QuaylineService::unlessMaximizedNow(const CapturedWindow& window, std::function<void(bool fittable)> next) {
+    // Read just before each write: the user may have maximized the window or made it full screen since it was
+    // measured, and managers take a move or resize of such a window for taking that back.
+    offMain<Frame>([this, window] { return readFrame(window); },
+                   [next = std::move(next)](Frame live) { next(!isMaximizedOrFullScreen(live)); });
+}
+
 void QuaylineService::applyOverlapFrame(const CapturedWindow& window, QRectF target, std::function<void()> done) {
-    paneforge::Paneforge* facade = paneforge();
-    if (!facade) return done();
     // Moved first, so that the new size fits on the screen; then placed and sized. Errors only end
     // the step: the verification that follows reads what the window really did.
     QPointer<QuaylineService> self(this);
-    facade->setPosition(
-        window, target.topLeft(),
-        [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
-            if (!self) return;
-            self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
-                if (!self) return done();
-                // Maximized or full screen meanwhile, by the user or the manager: a resize would take that back.
-                QuaylineService* service = self.data();
-                self->offMain<Frame>(
-                    [service, window] { return service->readFrame(window); },
-                    [self, window, target, done = std::move(done)](Frame live) mutable {
-                        paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
-                        if (!facade || isMaximizedOrFullScreen(live)) return done();
-                        facade->setAccessibilityFrame(
-                            window, target,
-                            [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
-                    });
+    unlessMaximizedNow(window, [self, window, target, done = std::move(done)](bool fittable) mutable {
+        paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+        if (!facade || !fittable) return done();
+        facade->setPosition(
+            window, target.topLeft(),
+            [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
+                if (!self) return;
+                self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
+                    if (!self) return done();
+                    self->unlessMaximizedNow(
+                        window, [self, window, target, done = std::move(done)](bool fittable) mutable {
+                            paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+                            if (!facade || !fittable) return done();
+                            facade->setAccessibilityFrame(
+                                window, target,
+                                [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
+                        });
+                });
             });
-        });
+    });
 }
 
 void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const platform::DisplayInfo& screen,
