@@ -117,13 +117,14 @@ void SimAccessibility::overrideWindowAttribute(WindowId window, const QString& a
         m_extras[window].overrides.remove(attribute);
 }
 
-void SimAccessibility::maximizeWindow(WindowId window, QRectF frame) {
+void SimAccessibility::maximizeWindow(WindowId window, QRectF frame, MaximizedMove move) {
     const auto info = m_windows.window(window);
     if (!info) return;
     {
         QMutexLocker lock(&m_lock);
         WindowExtras& extras = m_extras[window];
         if (!extras.unmaximizedFrame) extras.unmaximizedFrame = info->frame;
+        extras.maximizedMove = move;
     }
     m_windows.changeWindow(window, [&](WindowInfo& w) { w.frame = frame; });
 }
@@ -131,6 +132,15 @@ void SimAccessibility::maximizeWindow(WindowId window, QRectF frame) {
 bool SimAccessibility::isMaximized(WindowId window) const {
     QMutexLocker lock(&m_lock);
     return m_extras.value(window).unmaximizedFrame.has_value();
+}
+
+bool SimAccessibility::refusesMaximizedMove(WindowId window) {
+    QMutexLocker lock(&m_lock);
+    WindowExtras& extras = m_extras[window];
+    if (!extras.unmaximizedFrame) return false;
+    if (extras.maximizedMove == MaximizedMove::ignored) return true;
+    extras.unmaximizedFrame.reset();
+    return false;
 }
 
 void SimAccessibility::setRegistrationResult(pid_t pid, const QString& notification, AccessibilityResult result) {
@@ -484,7 +494,8 @@ AccessibilityResult SimAccessibility::setAttribute(const AccessibilityElement& e
             restored = std::exchange(m_extras[id].unmaximizedFrame, std::nullopt);
         }
         if (restored) m_windows.changeWindow(id, [&](WindowInfo& w) { w.frame = *restored; });
-    } else if ((attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) && isMaximized(id)) {
+    } else if ((attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) &&
+               refusesMaximizedMove(id)) {
         return AccessibilityResult::success; // refused without a word, as such a manager does
     } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
         const auto on = booleanValue(value);

@@ -60,9 +60,12 @@ public:
     // Replaces what the window element answers for one attribute; nothing restores it, and a
     // std::monostate value makes the attribute missing.
     void overrideWindowAttribute(WindowId window, const QString& attribute, std::optional<AccessibilityValue> value);
+    // What a manager does with a move or resize of a maximized window.
+    enum class MaximizedMove { ignored, unmaximizes };
     // A window manager that maximizes the window to `frame` and then, as some do, ignores moves and resizes of it until
-    // it is un-maximized ("AXMaximized" false), which gives the window back the frame it had before.
-    void maximizeWindow(WindowId window, QRectF frame);
+    // it is un-maximized ("AXMaximized" false), which gives the window back the frame it had before; or, as others do,
+    // takes a move or resize for an un-maximize and applies it.
+    void maximizeWindow(WindowId window, QRectF frame, MaximizedMove move = MaximizedMove::ignored);
     // Makes notification registration fail with `result` for this app (success restores it).
     void setRegistrationResult(pid_t pid, const QString& notification, AccessibilityResult result);
 
@@ -106,8 +109,11 @@ private:
         bool numberReadable = true;
         QHash<QString, std::optional<AccessibilityValue>> overrides;
         std::optional<QRectF> unmaximizedFrame; // set while maximized
+        MaximizedMove maximizedMove = MaximizedMove::ignored;
     };
     bool isMaximized(WindowId window) const;
+    // Whether a move or resize of the window is refused while it is maximized; one that is not ends the maximize.
+    bool refusesMaximizedMove(WindowId window);
 
     quint64 idFor(pid_t pid, WindowId window, Kind kind); // with m_lock held
     AccessibilityElement elementFor(pid_t pid, WindowId window, Kind kind = Kind::window);

@@ -215,6 +215,8 @@ private:
         std::optional<bool> fullScreen;
         std::optional<bool> maximized;
     };
+    // A window its user maximized or made full screen, which a fit must not resize: managers take that back then.
+    static bool isMaximizedOrFullScreen(const Frame& live);
 
     void setTrackingActive(bool active);
     paneforge::Paneforge* paneforge() const;
@@ -257,6 +259,8 @@ private:
                             std::function<void(bool retry)> done);
     std::optional<platform::DisplayInfo> overlapTargetScreen(std::optional<std::uint32_t> owningDisplayID,
                                                              const QRectF& frame) const;
+    // `next(true)` unless the window is maximized or full screen as it is read now.
+    void unlessMaximizedNow(const paneforge::CapturedWindow& window, std::function<void(bool fittable)> next);
     void applyOverlapFrame(const paneforge::CapturedWindow& window, QRectF target, std::function<void()> done);
     void verifyOverlapResize(const paneforge::CapturedWindow& window, const platform::DisplayInfo& screen,
                              QRectF target, std::function<void(bool retry)> done);

@@ -66,6 +66,10 @@ bool QuaylineService::framesMatch(const QRectF& a, const QRectF& b, double toler
            std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
 }
 
+bool QuaylineService::isMaximizedOrFullScreen(const Frame& live) {
+    return live.maximized.value_or(false) || live.fullScreen.value_or(false);
+}
+
 void QuaylineService::reconcileDockOverlapForAllWindows() {
     if (!SettingsStore::read(SettingsKeys::avoidDockOverlap())) return;
     QMetaObject::invokeMethod(
@@ -264,24 +268,37 @@ std::optional<platform::DisplayInfo> QuaylineService::overlapTargetScreen(std::o
     return std::nullopt;
 }
 
+void QuaylineService::unlessMaximizedNow(const CapturedWindow& window, std::function<void(bool fittable)> next) {
+    // Read just before each write: the user may have maximized the window or made it full screen since it was
+    // measured, and managers take a move or resize of such a window for taking that back.
+    offMain<Frame>([this, window] { return readFrame(window); },
+                   [next = std::move(next)](Frame live) { next(!isMaximizedOrFullScreen(live)); });
+}
+
 void QuaylineService::applyOverlapFrame(const CapturedWindow& window, QRectF target, std::function<void()> done) {
-    paneforge::Paneforge* facade = paneforge();
-    if (!facade) return done();
     // Moved first, so that the new size fits on the screen; then placed and sized. Errors only end
     // the step: the verification that follows reads what the window really did.
     QPointer<QuaylineService> self(this);
-    facade->setPosition(
-        window, target.topLeft(),
-        [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
-            if (!self) return;
-            self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
-                paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
-                if (!facade) return done();
-                facade->setAccessibilityFrame(
-                    window, target,
-                    [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
+    unlessMaximizedNow(window, [self, window, target, done = std::move(done)](bool fittable) mutable {
+        paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+        if (!facade || !fittable) return done();
+        facade->setPosition(
+            window, target.topLeft(),
+            [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
+                if (!self) return;
+                self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
+                    if (!self) return done();
+                    self->unlessMaximizedNow(
+                        window, [self, window, target, done = std::move(done)](bool fittable) mutable {
+                            paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+                            if (!facade || !fittable) return done();
+                            facade->setAccessibilityFrame(
+                                window, target,
+                                [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
+                        });
+                });
             });
-        });
+    });
 }
 
 void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const platform::DisplayInfo& screen,
@@ -291,6 +308,13 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
             [this, window] { return readFrame(window); },
             [this, window, screen, target, done = std::move(done)](Frame read) mutable {
                 if (!read.frame) return done(false);
+                // Not the fit failing: the window was maximized or made full screen since it was measured.
+                if (isMaximizedOrFullScreen(read)) {
+                    overlapLog(QStringLiteral("overlapMaximizedSkip"),
+                               QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" window=") +
+                                   rectText(*read.frame) + QStringLiteral(" during=resize"));
+                    return done(false);
+                }
                 const platform::Displays& displays = m_platform.displays();
                 const auto finalScreen = ScreenIdentity::screenForCGRect(displays, displays.displays(), *read.frame);
                 const bool wrongDisplay = !finalScreen || finalScreen->displayID != screen.displayID;
@@ -324,6 +348,7 @@ void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const pl
                                         recordRecentResize(window.id, target.size());
                                         return done(false);
                                     }
+                                    if (isMaximizedOrFullScreen(again)) return done(false);
                                     recordRecentResize(window.id, again.frame->size());
                                     const platform::Displays& displays = m_platform.displays();
                                     const auto finalScreen =

@@ -537,7 +537,9 @@ protected:
             QRectF(300, 20, 840, 60);
     }
     QRectF frameOf(platform::WindowId id) { return desktop.windowServer().window(id)->frame; }
-    void maximize(platform::WindowId id) { desktop.accessibility().maximizeWindow(id, maximizedFrame); }
+    void maximize(platform::WindowId id, platform::sim::SimAccessibility::MaximizedMove move = {}) {
+        desktop.accessibility().maximizeWindow(id, maximizedFrame, move);
+    }
 
     // A manager that ignores moves and resizes of a maximized window.
     static constexpr QRectF maximizedFrame{0, 0, 1440, 900};
@@ -636,6 +638,43 @@ TEST_F(DockOverlapTest, a_maximized_window_keeps_its_state_and_frame_and_is_fitt
     EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
     EXPECT_EQ(isMaximized(), false);
 }
+
+// The user maximizes a window while the dock is fitting it, under a manager that takes a resize for an un-maximize:
+// the fit leaves it maximized, whether the maximize comes before its size is written or before its result is read.
+struct MidFitCase {
+    const char* name;
+    std::chrono::milliseconds maximizedAfter; // from the fit's move on
+};
+
+class DockOverlapMidFitTest : public DockOverlapTest, public ::testing::WithParamInterface<MidFitCase> {};
+
+TEST_P(DockOverlapMidFitTest, a_window_maximized_while_it_is_fitted_stays_maximized) {
+    // Beside a left dock the fit moves the window first, then narrows it.
+    SettingsStore::write(SettingsKeys::dockPosition(), DockPosition::left);
+    service->dockScreenFrames[ScreenIdentity::stableIdentifier(
+        desktop.platform().displays(), desktop.platform().displays().displays().first())] = QRectF(0, 100, 70, 700);
+    const QRectF placed(40, 100, 600, 400);
+    const platform::WindowId id = addWindow(100, QStringLiteral("W"), placed);
+    for (int step = 0; step < 500 && frameOf(id) == placed; ++step)
+        ASSERT_TRUE(desktop.advance(5ms));
+    ASSERT_EQ(frameOf(id), QRectF(74, 100, 600, 400)) << "the fit never moved the window";
+    ASSERT_TRUE(desktop.advance(GetParam().maximizedAfter));
+    maximize(id, platform::sim::SimAccessibility::MaximizedMove::unmaximizes);
+    ASSERT_TRUE(desktop.advance(6s));
+    platform::AccessibilityValue maximized;
+    desktop.accessibility().copyAttribute(*desktop.accessibility().windowElement(id), QStringLiteral("AXMaximized"),
+                                          &maximized);
+    EXPECT_EQ(platform::booleanValue(maximized), true)
+        << logLines(QStringLiteral("[Quayline] ")).join(u'\n').toStdString();
+    EXPECT_EQ(frameOf(id), maximizedFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DockOverlapMidFitTest,
+    ::testing::Values(MidFitCase{"beforeItsSizeIsWritten", QuaylineService::overlapResizePreMoveDelay / 2},
+                      MidFitCase{"beforeItsResultIsRead", QuaylineService::overlapResizePreMoveDelay +
+                                                              QuaylineService::overlapResizeVerifyDelay / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Lifecycle and actions ----
 
