@@ -470,14 +470,19 @@ TEST_F(DockPinnedItemInspectorTest, highlight_app_name_is_kept_per_profile_under
 namespace quayline {
 namespace {
 
+// A 64-pixel square picture at `path`, to give an item as its custom icon.
+bool saveSquarePicture(const QString& path) {
+    QImage square(64, 64, QImage::Format_ARGB32);
+    square.fill(Qt::darkCyan);
+    return square.save(path);
+}
+
 // At the settings window's default size, an app given a custom icon (which brings the reset button and the scale
 // slider) keeps every control of the inspector inside its column.
 TEST_F(DockPinnedItemInspectorTest, a_custom_icon_keeps_the_inspector_inside_its_column_at_the_default_size) {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("icon.png"));
-    QImage square(64, 64, QImage::Format_ARGB32);
-    square.fill(Qt::darkCyan);
-    ASSERT_TRUE(square.save(picture));
+    ASSERT_TRUE(saveSquarePicture(picture));
     // The settings window's default width (1040) less its sidebar; tall enough to hold the whole inspector.
     page->resize(1040 - int(SettingsView::sidebarWidth), 1400);
     select("app:tail");
@@ -511,9 +516,7 @@ class CustomIconScaleCardWidthTest : public DockPinnedItemInspectorTest, public 
 TEST_P(CustomIconScaleCardWidthTest, the_scale_card_shrinks_with_its_siblings_beside_the_scroll_bar) {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("icon.png"));
-    QImage square(64, 64, QImage::Format_ARGB32);
-    square.fill(Qt::darkCyan);
-    ASSERT_TRUE(square.save(picture));
+    ASSERT_TRUE(saveSquarePicture(picture));
     std::vector<DockProfile> profiles = SettingsStore::read(Keys::dockProfiles());
     for (DockProfile& profile : profiles)
         for (DockItem& item : profile.configuration.pinnedItems)
