@@ -44,7 +44,22 @@ std::optional<QRect> blankCard(const QImage& screen, const QRect& bar) {
     return std::nullopt;
 }
 
-class DefaultDockTilesX11Test : public test::ProgramDockTest {};
+class DefaultDockTilesX11Test : public test::ProgramDockTest {
+protected:
+    // The part of `window` drawn and the screen, once two looks in a row agree on both.
+    void waitForTheSettledBar(const QString& window, std::optional<QRect>& bar, QImage& screen) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<QRect> previous = bar;
+                const QImage before = screen;
+                bar = test::drawnPart(session(), window);
+                screen = test::grabRootWindow(session());
+                return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
+            },
+            test::helperStartTimeout))
+            << "the bar never settled";
+    }
+};
 
 // The bar of the default profile holds the Now Playing and weather tiles before the file viewer; idle and without
 // a forecast they show their symbol and their faded sky, and two looks in a row agree once the bar has settled.
@@ -54,16 +69,7 @@ TEST_F(DefaultDockTilesX11Test, the_default_bar_of_a_new_profile_draws_something
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout))
-        << "the bar never settled";
+    ASSERT_NO_FATAL_FAILURE(waitForTheSettledBar(window, bar, screen));
     const QRect drawn = *bar & screen.rect();
     ASSERT_GT(drawn.width(), 4 * blankSide);
     const std::optional<QRect> blank = blankCard(screen, drawn);
@@ -96,16 +102,7 @@ TEST_P(UnreadableStacksX11Test, draw_no_empty_card_on_the_bar) {
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QImage screen;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::optional<QRect> previous = bar;
-            const QImage before = screen;
-            bar = test::drawnPart(session(), window);
-            screen = test::grabRootWindow(session());
-            return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
-        },
-        test::helperStartTimeout))
-        << "the bar never settled";
+    ASSERT_NO_FATAL_FAILURE(waitForTheSettledBar(window, bar, screen));
     const QRect drawn = *bar & screen.rect();
     const std::optional<QRect> blank = blankCard(screen, drawn);
     EXPECT_FALSE(blank) << "a blank card at " << blank->x() << "," << blank->y() << " in the bar at " << drawn.x()
