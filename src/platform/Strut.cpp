@@ -77,6 +77,11 @@ QRectF Strut::visibleArea(const QRectF& monitor, const QSizeF& rootSize, const Q
 
 QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
                              const QList<Strut>& struts, const QList<QRectF>& windows) {
+    return withinWorkArea(area, workArea, rootSize, struts, [&]() -> const QList<QRectF>& { return windows; });
+}
+
+QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
+                             const QList<Strut>& struts, const std::function<const QList<QRectF>&()>& windows) {
     if (workArea.isEmpty()) return area;
     const auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
     const auto explained = [&](auto edgeOf) {
@@ -87,7 +92,7 @@ QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& workArea, const Q
     // Whether the edge is a panel's that stands on this monitor: a panel found elsewhere only leaves it alone.
     const auto cutsHere = [&](auto isPanel, auto onThisMonitor) {
         bool found = false;
-        for (const QRectF& window : windows) {
+        for (const QRectF& window : windows()) {
             if (!isPanel(window)) continue;
             if (onThisMonitor(window)) return true;
             found = true;

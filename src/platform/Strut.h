@@ -5,6 +5,7 @@
 #include <QSizeF>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -48,6 +49,9 @@ struct Strut {
     // of the area is ignored.
     static QRectF withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
                                  const QList<Strut>& struts, const QList<QRectF>& windows = {});
+    // The same, asking for the windows only when an edge that cuts the area is no client's strut's.
+    static QRectF withinWorkArea(const QRectF& area, const QRectF& workArea, const QSizeF& rootSize,
+                                 const QList<Strut>& struts, const std::function<const QList<QRectF>&()>& windows);
 };
 
 } // namespace platform

@@ -381,10 +381,9 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     QRectF area = Strut::visibleArea(monitor, rootSize, *reserved);
     if (const std::optional<QRectF>& work = workArea()) {
         const QRectF without = workAreaWithoutOwnBands(*work, rootSize, *reserved);
-        // Only an edge inside the root can be a panel's.
-        const bool inside = without.left() > 0 || without.top() > 0 || without.x() + without.width() < rootSize.width() ||
-                            without.y() + without.height() < rootSize.height();
-        area = Strut::withinWorkArea(area, without, rootSize, *reserved, inside ? shownWindows() : QList<QRectF>());
+        // The root's windows are read only for an edge no strut explains.
+        area = Strut::withinWorkArea(area, without, rootSize, *reserved,
+                                     [this]() -> const QList<QRectF>& { return shownWindows(); });
     }
     return pixels.toLogical(area);
 }
