@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/PluginWatchdog.h"
 
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -97,6 +98,9 @@ void PluginWatchdog::run() {
         if (m_ending || !m_watched || m_round != round) continue;
         const bool grown = resident > baseline && resident - baseline > m_limits.memoryGrowth;
         if (!late && !grown) continue;
+        // A crash in the call is being reported: the process ends as that report ends, the marker naming the crash,
+        // however long the report takes or however much it maps in.
+        if (PluginCrashHandler::isEndingTheProcess()) continue;
         // Still holding the lock: a call that returns now waits in stop(), and cannot take the marker away between
         // its writing and the restart, nor go on as if nothing had been decided.
         const QByteArray bundle = *m_watched;

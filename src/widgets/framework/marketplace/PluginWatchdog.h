@@ -19,7 +19,8 @@ namespace quayline {
 // stopped safely, so a call that runs past its deadline, or grows the process by more than its bound, ends the
 // process: the crash marker is rewritten to name the bundle and why, and the program is started anew in its place
 // (at most `maximumRestarts` times in a row, counted in its environment), so that its next pass sets the bundle
-// aside and comes up without it. Idle while nothing is watched: no wake-ups.
+// aside and comes up without it. A call that crashed is left to its crash, however long the report of it takes.
+// Idle while nothing is watched: no wake-ups.
 class PluginWatchdog {
 public:
     enum class Overrun { deadline, memory };

@@ -6,15 +6,22 @@
 #include "support/PrivatePreferencesFolder.h"
 #include "support/WaitUntil.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
 #include "widgets/framework/marketplace/PluginWatchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -176,6 +183,49 @@ TEST(PluginWatchdogTest, a_call_that_returns_while_its_overrun_is_acted_on_waits
     stopped = true;
     ASSERT_TRUE(test::waitUntil([&] { return acted.load(); }));
     EXPECT_FALSE(stoppedWhileActing.load()) << "stop() returned while the overrun was acted on";
+}
+
+// The handler before the crash handler's: a crash report that takes far longer than the watchdog's deadline, as a
+// sanitizer's symbolizing of a large debug build does on a loaded machine, then the end it gives the process.
+constexpr int reportedCrashExitCode = 41;
+constexpr int overrunExitCode = 42;
+std::chrono::steady_clock::time_point crashReportEnds;
+
+void slowCrashReport(int) {
+    while (std::chrono::steady_clock::now() < crashReportEnds) {
+    }
+    constexpr char done[] = "the crash was reported\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, done, sizeof done - 1);
+    _exit(reportedCrashExitCode);
+}
+
+// A crash in a watched call ends the process as the crash's report ends it, however long that takes: the watchdog
+// neither starts the program anew nor rewrites the crash as an overrun meanwhile.
+TEST(PluginWatchdogDeathTest, a_crash_reported_for_longer_than_the_deadline_ends_the_process_as_a_crash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir folder;
+            struct sigaction report {};
+            report.sa_handler = slowCrashReport;
+            sigemptyset(&report.sa_mask);
+            sigaction(SIGSEGV, &report, nullptr);
+            const QString marker = folder.filePath(QStringLiteral("marker"));
+            PluginCrashHandler::install(marker);
+            PluginWatchdog::Limits limits;
+            limits.deadline = std::chrono::milliseconds(50);
+            limits.samplingInterval = std::chrono::milliseconds(5);
+            PluginWatchdog watchdog(marker, limits);
+            watchdog.setOverrunAction([](const QByteArray&, PluginWatchdog::Overrun) {
+                std::fputs("taken for an overrun\n", stderr);
+                _exit(overrunExitCode);
+            });
+            watchdog.watch(QStringLiteral("/w/Crashing.bundle"));
+            // Twenty deadlines, two hundred samplings.
+            crashReportEnds = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            std::raise(SIGSEGV);
+        },
+        testing::ExitedWithCode(reportedCrashExitCode), "the crash was reported");
 }
 
 } // namespace
