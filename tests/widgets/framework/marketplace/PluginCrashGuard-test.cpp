@@ -186,12 +186,15 @@ TEST(PluginWatchdogTest, a_call_that_returns_while_its_overrun_is_acted_on_waits
 }
 
 // The handler before the crash handler's: a crash report that takes far longer than the watchdog's deadline, as a
-// sanitizer's symbolizing of a large debug build does on a loaded machine, then the end it gives the process.
+// sanitizer's symbolizing of a large debug build does on a loaded machine, or one that hangs; then the end it gives
+// the process. The call is watched from the report's start, so that its deadline cannot pass before the crash.
 constexpr int reportedCrashExitCode = 41;
 constexpr int overrunExitCode = 42;
+PluginWatchdog* watchingTheCrash = nullptr;
 std::chrono::steady_clock::time_point crashReportEnds;
 
 void slowCrashReport(int) {
+    watchingTheCrash->watch(QStringLiteral("/w/Crashing.bundle"));
     while (std::chrono::steady_clock::now() < crashReportEnds) {
     }
     constexpr char done[] = "the crash was reported\n";
@@ -199,34 +202,55 @@ void slowCrashReport(int) {
     _exit(reportedCrashExitCode);
 }
 
-// A crash in a watched call ends the process as the crash's report ends it, however long that takes: the watchdog
-// neither starts the program anew nor rewrites the crash as an overrun meanwhile.
-TEST(PluginWatchdogDeathTest, a_crash_reported_for_longer_than_the_deadline_ends_the_process_as_a_crash) {
+struct CrashReport {
+    const char* name;
+    std::chrono::milliseconds takes;
+    std::chrono::milliseconds allowed; // past the deadline of 50 ms
+    int exitCode;
+    const char* said;
+};
+
+class PluginWatchdogDeathTest : public ::testing::TestWithParam<CrashReport> {};
+
+// A crash in a watched call ends the process as the crash's report ends it: the watchdog neither starts the program
+// anew nor rewrites the crash as an overrun meanwhile, unless the report outlasts its allowance and has hung.
+TEST_P(PluginWatchdogDeathTest, a_crash_reported_past_the_deadline_ends_as_a_crash_unless_the_report_hangs) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CrashReport& report = GetParam();
     EXPECT_EXIT(
         {
             QTemporaryDir folder;
-            struct sigaction report {};
-            report.sa_handler = slowCrashReport;
-            sigemptyset(&report.sa_mask);
-            sigaction(SIGSEGV, &report, nullptr);
+            struct sigaction handler {};
+            handler.sa_handler = slowCrashReport;
+            sigemptyset(&handler.sa_mask);
+            sigaction(SIGSEGV, &handler, nullptr);
             const QString marker = folder.filePath(QStringLiteral("marker"));
             PluginCrashHandler::install(marker);
             PluginWatchdog::Limits limits;
             limits.deadline = std::chrono::milliseconds(50);
             limits.samplingInterval = std::chrono::milliseconds(5);
+            limits.crashReport = report.allowed;
             PluginWatchdog watchdog(marker, limits);
             watchdog.setOverrunAction([](const QByteArray&, PluginWatchdog::Overrun) {
                 std::fputs("taken for an overrun\n", stderr);
                 _exit(overrunExitCode);
             });
-            watchdog.watch(QStringLiteral("/w/Crashing.bundle"));
-            // Twenty deadlines, two hundred samplings.
-            crashReportEnds = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            watchingTheCrash = &watchdog;
+            crashReportEnds = std::chrono::steady_clock::now() + report.takes;
             std::raise(SIGSEGV);
         },
-        testing::ExitedWithCode(reportedCrashExitCode), "the crash was reported");
+        testing::ExitedWithCode(report.exitCode), report.said);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PluginWatchdogDeathTest,
+    ::testing::Values(
+        // Twenty deadlines, two hundred samplings.
+        CrashReport{"TwentyDeadlines", std::chrono::seconds(1), std::chrono::seconds(60), reportedCrashExitCode,
+                    "the crash was reported"},
+        CrashReport{"Hung", std::chrono::hours(1), std::chrono::milliseconds(200), overrunExitCode,
+                    "taken for an overrun"}),
+    [](const ::testing::TestParamInfo<CrashReport>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline
