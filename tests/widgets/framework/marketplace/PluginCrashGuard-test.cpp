@@ -210,6 +210,10 @@ struct CrashReport {
     const char* said;
 };
 
+void PrintTo(const CrashReport& report, std::ostream* out) {
+    *out << report.name;
+}
+
 class PluginWatchdogDeathTest : public ::testing::TestWithParam<CrashReport> {};
 
 // A crash in a watched call ends the process as the crash's report ends it: the watchdog neither starts the program
