@@ -308,31 +308,7 @@ protected:
     // lower than a card's.
     void lightTheNoteOf(const QString& query, QRect& inside, QRect& row, quint32& settingsWindow) {
         ASSERT_NO_FATAL_FAILURE(openSettingsWithItsWholeInside(inside, &settingsWindow));
-        const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, anotherPageShows(inside)));
-        QElapsedTimer sinceChoice;
-        sinceChoice.start();
-        QImage settled;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QImage now = shot();
-                // The same hit again is news only once the first request has lapsed and its light has gone.
-                const bool steady = atRest(now, settled) && litBand(now).isEmpty() && sinceChoice.elapsed() >= 1700;
-                settled = now;
-                return steady;
-            },
-            helperStartTimeout))
-            << "the page did not come to rest";
-        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 12; }));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QRect now = litBand(shot());
-                const bool steady = now == row;
-                row = now;
-                return steady && row.height() >= 12;
-            },
-            helperStartTimeout))
-            << "the note did not light";
+        ASSERT_NO_FATAL_FAILURE(lightTheRowOf(inside, query, anotherPageShows(inside), row, 12));
     }
     // The dashed outline of a list's add button in `shot`, under `row` and within 260 points of its leading edge:
     // between the first two lines there that hold at least 18 dashes, runs of 3 to 5 pixels apart from the line's

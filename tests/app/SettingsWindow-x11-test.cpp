@@ -223,17 +223,10 @@ TEST_F(SettingsWindowRun, a_search_typed_and_a_hit_clicked_open_its_page_with_th
     // rests, the same hit lights the row where it stands.
     std::function<bool()> switched;
     ASSERT_NO_FATAL_FAILURE(switched = anotherPageShows(inside));
-    ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched));
-    QRect lit;
     QImage litShot;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            litShot = shot();
-            lit = litBand(litShot);
-            return lit.height() >= 30;
-        },
-        helperStartTimeout))
-        << "no row lit on the page";
+    ASSERT_NO_FATAL_FAILURE(
+        chooseTheHitAgainOnceAtRest(inside, QStringLiteral("toggle dock hidden"), switched, &litShot));
+    const QRect lit = litBand(litShot);
     // A whole row inside the page's viewport, under the title and above the window's bottom, its text showing
     // through the wash.
     EXPECT_GE(lit.top(), 40);

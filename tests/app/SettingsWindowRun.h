@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -383,41 +384,63 @@ protected:
         return !before.isNull() && differingPixels(now, before) <= 400;
     }
     // Chooses the one hit of `query` to scroll its row into view (`chosen` tells that the choice took), lets the page
-    // come to rest, and chooses it again to light the row where it rests.
-    void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen) {
+    // come to rest, and chooses it again to light the row where it rests (a band `lowest` rows high or more); `lit`
+    // (when given) gets a look at it lit.
+    void chooseTheHitAgainOnceAtRest(const QRect& inside, const QString& query, const std::function<bool()>& chosen,
+                                     QImage* lit = nullptr, int lowest = 30) {
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
         ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, chosen));
         QElapsedTimer sinceChoice;
         sinceChoice.start();
         QImage settled;
         int moved = 0;
-        QRect lit;
+        QRect band;
         ASSERT_TRUE(waitUntil(
             [&] {
                 const QImage now = shot();
                 moved = settled.isNull() ? -1 : differingPixels(now, settled);
-                lit = litBand(now);
+                band = litBand(now);
                 // The same hit again is news only once the first request has lapsed and its light has gone.
-                const bool steady = atRest(now, settled) && lit.isEmpty() && sinceChoice.elapsed() >= 1700;
+                const bool steady = atRest(now, settled) && band.isEmpty() && sinceChoice.elapsed() >= 1700;
                 settled = now;
                 return steady;
             },
             helperStartTimeout))
             << "the page did not come to rest: " << moved << " pixels changed between the last "
-
-            << "two looks, a band " << lit.width() << "x" << lit.height() << " lit at " << lit.y();
-        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] { return litBand(shot()).height() >= 30; }));
+            << "two looks, a band " << band.width() << "x" << band.height() << " lit at " << band.y();
+        ASSERT_NO_FATAL_FAILURE(chooseTheOnlyHit(inside, query, [&] {
+            const QImage now = shot();
+            if (litBand(now).height() < lowest) return false;
+            if (lit) *lit = now;
+            return true;
+        }));
     }
-    // As `chooseTheHitAgainOnceAtRest`; `row` is the lit band in `inside` once it holds still.
-    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row) {
+    // As `chooseTheHitAgainOnceAtRest`; `row` is the band lit in `inside`, taken once the light has gone and the page
+    // right of the hits (which may still be fading out in the lit look) shows around the band as it did lit, so that
+    // the band is where the row stands. The light lasts about a second, which a loaded machine's looks may catch once.
+    void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row,
+                       int lowest = 30) {
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
-        ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, query, chosen));
+        QImage litLook;
+        ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, query, chosen, &litLook, lowest));
+        row = litBand(litLook);
+        // The hits' panel and its shadow reach 438 points in; the wash reaches past the band's rows (its plate's
+        // outset, its faint edge rows) by up to 8.
+        const auto aroundTheBand = [&](const QImage& look) {
+            QImage around = look.copy(QRect(440, 0, look.width() - 440, look.height()));
+            QPainter(&around).fillRect(QRect(0, row.top() - 10, around.width(), row.height() + 20), Qt::black);
+            return around;
+        };
+        const QImage litAround = aroundTheBand(litLook);
+        int moved = 0;
         ASSERT_TRUE(waitUntil([&] {
-            const QRect now = litBand(shot());
-            const bool steady = now == row;
-            row = now;
-            return steady && row.height() >= 30;
-        }, helperStartTimeout)) << "the row did not light";
+            const QImage now = shot();
+            const QRect band = litBand(now);
+            if (band.height() >= lowest) return false;
+            moved = differingPixels(aroundTheBand(now), litAround);
+            return band.isEmpty();
+        }, helperStartTimeout)) << "the row stayed lit";
+        ASSERT_LE(moved, 400) << "the page moved while the row was lit: " << moved << " pixels changed around it";
     }
     // The Stacks page, lit at its head (`row`, the "Show Widgets" band in `inside`), paged down once by a click in its
     // scroll bar's trough: the chosen widget's pane, under the stack's preview, tiles, name and profile switches,
