@@ -417,13 +417,23 @@ protected:
     }
     // As `chooseTheHitAgainOnceAtRest`; `row` is the band lit in `inside`, taken once the light has gone and the page
     // right of the hits (which may still be fading out in the lit look) shows around the band as it did lit, so that
-    // the band is where the row stands. The light lasts about a second, which a loaded machine's looks may catch once.
+    // the band is where the row stands. The light lasts about a second, which a loaded machine's looks may catch once;
+    // a look as it fades in may show its rows a few short, so the tallest band seen counts.
     void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row,
                        int lowest = 30) {
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
         QImage litLook;
         ASSERT_NO_FATAL_FAILURE(chooseTheHitAgainOnceAtRest(inside, query, chosen, &litLook, lowest));
         row = litBand(litLook);
+        QImage unlitLook;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = shot();
+            const QRect band = litBand(now);
+            if (band.height() >= lowest && band.intersects(row)) row |= band;
+            if (!band.isEmpty()) return false;
+            unlitLook = now;
+            return true;
+        }, helperStartTimeout)) << "the row stayed lit";
         // The hits' panel and its shadow reach 438 points in; the wash reaches past the band's rows (its plate's
         // outset, its faint edge rows) by up to 8.
         const auto aroundTheBand = [&](const QImage& look) {
@@ -431,15 +441,7 @@ protected:
             QPainter(&around).fillRect(QRect(0, row.top() - 10, around.width(), row.height() + 20), Qt::black);
             return around;
         };
-        const QImage litAround = aroundTheBand(litLook);
-        int moved = 0;
-        ASSERT_TRUE(waitUntil([&] {
-            const QImage now = shot();
-            const QRect band = litBand(now);
-            if (band.height() >= lowest) return false;
-            moved = differingPixels(aroundTheBand(now), litAround);
-            return band.isEmpty();
-        }, helperStartTimeout)) << "the row stayed lit";
+        const int moved = differingPixels(aroundTheBand(unlitLook), aroundTheBand(litLook));
         ASSERT_LE(moved, 400) << "the page moved while the row was lit: " << moved << " pixels changed around it";
     }
     // The Stacks page, lit at its head (`row`, the "Show Widgets" band in `inside`), paged down once by a click in its
