@@ -1,12 +1,14 @@
 // A profile of many pinned items written from outside while a dock bar shows on a 1600-point display (the simulated
 // desktop, the machine's icon theme), 1,000 and 10,000 of them against a first screenful of 30, in two kinds: apps,
 // files of many kinds, folders and links that share the theme's pictures ("shared"), and desktop entries whose
-// icons are 300 distinct picture files ("distinct"). Counters: the time until the first screenful is drawn
+// icons are 300 distinct picture files ("distinct"). The other program writes the encoded file beside the store's
+// preferences file and renames it over it; the store's domain sees the rename, reads and decodes the file on the
+// main thread as it does in the program. Counters, from the rename on: the time until the first screenful is drawn
 // (firstScreenfulMs), until the entries' icons are read and drawn and the program is idle again (settledMs), the
-// longest single stretch of the main thread meanwhile (longestTurnMs: what a click waits for at worst, the write's
-// own stretch included; writeMs: that stretch alone, where the store and the profiles take the change;
-// longestDockTurnMs: the longest after it, where the bar resolves and builds its cells), and the resident growth per
-// pinned item beyond the first screenful, in KiB.
+// longest single stretch of the main thread meanwhile (longestTurnMs: what a click waits for at worst, the take-in's
+// own stretch included; writeMs: that stretch alone, the turn in which the domain reads and decodes the file and the
+// store and the profiles take the change; longestDockTurnMs: the longest after it, where the bar resolves and builds
+// its cells), and the resident growth per pinned item beyond the first screenful, in KiB.
 //
 //     build/release/bench/pinned-items-from-outside
 
@@ -15,7 +17,8 @@
 #include "model/DesktopEntryIcons.h"
 #include "model/DockProfileManager.h"
 #include "model/ProfileKeys.h"
-#include "platform/PreferencesDomain.h"
+#include "platform/PropertyListCoding.h"
+#include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/SettingsStore.h"
 
@@ -24,10 +27,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -104,53 +109,95 @@ std::vector<DockItem> sharedItems(int count) {
 struct Bar {
     Bar() {
         desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 1600, 900}, .isMain = true, .displayID = 1});
+        // The store on a preferences file, watched and re-read as the program's own is.
+        domain = std::make_unique<platform::PropertyListPreferencesDomain>(
+            QStringLiteral("com.vovudidazov.quayline.bench"),
+            folder.filePath(QStringLiteral("com.vovudidazov.quayline.bench.plist")), desktop.platform().scheduler());
+        SettingsStore::install(domain.get());
         profiles = std::make_unique<DockProfileManager>(desktop.platform());
         DockProfileManager::setShared(profiles.get());
         view = std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 1600, DockView::Callbacks{});
         view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
     }
-    ~Bar() { DockProfileManager::setShared(nullptr); }
+    ~Bar() {
+        view.reset();
+        DockProfileManager::setShared(nullptr);
+        profiles.reset();
+        SettingsStore::install(previousDomain);
+    }
 
     struct Figures {
         double firstScreenfulMs = 0;
         double settledMs = 0;
         double longestTurnMs = 0;
-        double writeMs = 0;           // the write's own stretch: the store and the profiles taking the change
+        double writeMs = 0;           // the take-in's stretch: the file read and decoded, the store and the profiles
+                                      // taking the change
         double longestDockTurnMs = 0; // the longest stretch after it
     };
-    // Writes the profile, encoded as another program wrote it, as the re-read of that change delivers it (one
-    // stretch of the main thread), then turns the event loop as an idle program would, drawing the bar after each
-    // turn, until the first screenful is drawn, no entry is being read and ten turns in a row found next to
-    // nothing to do.
+    // Writes the profile, encoded as another program writes it, beside the preferences file and renames it over the
+    // file, then turns the event loop as an idle program would, drawing the bar after each turn, until the first
+    // screenful is drawn, no entry is being read and ten turns in a row found next to nothing to do. The domain's
+    // re-read of the file (its read, its decode and the change it tells) falls in one of those turns.
     Figures takeIn(std::vector<DockItem> pinned) {
         const std::size_t count = pinned.size();
         DockProfile profile = profiles->activeProfile();
         profile.configuration.pinnedItems = std::move(pinned);
-        // Encoded before the clock starts: that is the other program's work, not the dock's.
-        const std::optional<platform::PlistValue> stored =
-            StoredForm<std::vector<DockProfile>>::toStored(std::vector<DockProfile>{profile});
-        platform::PreferencesDomain* domain = SettingsStore::domain();
-        if (!stored || !domain) return {};
+        const QString key = SettingsKeys::dockProfiles().name();
         SettingsKeys::dockProfiles().registerIn(*domain);
+        // What the program wrote itself is saved first, as it is within moments in the program, so that no key of it
+        // stays local and the file's value is the one taken in.
+        if (!domain->flush()) return {};
+        const QString path = domain->filePath();
+        const QString beside = path + QStringLiteral(".new");
+        // Written before the clock starts, and let go of: that is the other program's work and memory, not the
+        // dock's.
+        {
+            platform::PlistValue::Dictionary values = domain->persistentSnapshot();
+            std::optional<platform::PlistValue> stored =
+                StoredForm<std::vector<DockProfile>>::toStored(std::vector<DockProfile>{profile});
+            if (!stored) return {};
+            values.insert_or_assign(key, std::move(*stored));
+            const std::optional<QByteArray> bytes =
+                platform::PropertyListCoding::encodeBinary(platform::PlistValue(std::move(values)));
+            QFile file(beside);
+            if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) return {};
+        }
+        bool changed = false;
+        const QMetaObject::Connection heard = QObject::connect(
+            domain.get(), &platform::PreferencesDomain::valueChanged,
+            [&](const QString& changedKey, const std::optional<platform::PlistValue>&,
+                const std::optional<platform::PlistValue>&) { changed = changed || changedKey == key; });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(heard); });
         Figures figures;
         QElapsedTimer timer;
         timer.start();
         QElapsedTimer turn;
         turn.start();
-        domain->setValue(SettingsKeys::dockProfiles().name(), *stored);
-        figures.writeMs = double(turn.nsecsElapsed()) / 1e6;
+        if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) != 0) {
+            std::perror("rename");
+            return {};
+        }
+        bool takenIn = false;
         bool firstDrawn = false;
-        int turnCount = 0;
         for (int quiet = 0; quiet < 10;) {
+            const bool tookIn = !takenIn && changed; // in the turn just ended
+            takenIn = takenIn || changed;
             const bool resolved = view->resolvedIcons().resolvedPinnedIcons.size() >= count;
-            if (resolved && !firstDrawn && view->rowCellCount() >= std::min<std::size_t>(count, screenful)) {
+            if (takenIn && resolved && !firstDrawn && view->rowCellCount() >= std::min<std::size_t>(count, screenful)) {
                 paint();
                 firstDrawn = true;
                 figures.firstScreenfulMs = double(timer.nsecsElapsed()) / 1e6;
             }
             const double turnMs = double(turn.nsecsElapsed()) / 1e6;
             figures.longestTurnMs = std::max(figures.longestTurnMs, turnMs);
-            if (turnCount++ > 0) figures.longestDockTurnMs = std::max(figures.longestDockTurnMs, turnMs);
+            if (tookIn) {
+                figures.writeMs = turnMs;
+            } else if (takenIn) {
+                figures.longestDockTurnMs = std::max(figures.longestDockTurnMs, turnMs);
+            } else if (timer.elapsed() > 30000) {
+                std::fprintf(stderr, "The preferences domain never took the renamed file in\n");
+                return {};
+            }
             if (firstDrawn && !DesktopEntryIcons::isReading()) {
                 if (turnMs < 1)
                     ++quiet;
@@ -177,6 +224,9 @@ struct Bar {
     }
 
     platform::sim::SimDesktop desktop;
+    platform::PreferencesDomain* previousDomain = SettingsStore::domain();
+    QTemporaryDir folder; // before the domain, which saves into it until it goes
+    std::unique_ptr<platform::PropertyListPreferencesDomain> domain;
     std::unique_ptr<DockProfileManager> profiles;
     std::unique_ptr<DockView> view;
 };
