@@ -301,6 +301,8 @@ void WindowSwitcherController::publishSelection() {
 
 void WindowSwitcherController::commitSelection() {
     const std::optional<qint64> id = selectedWindowID();
+    // Which window the session chose, apart from whether it then came to the front.
+    DebugLogger::log(QStringLiteral("[Switcher] commit"), QStringLiteral("window=%1").arg(id.value_or(0)));
     QPointer<QuaylineService> service(&m_quaylineService);
     // Both run after the teardown, once the panel and the keyboard grab are gone; they do not refer to the session.
     if (id && *id < 0) {

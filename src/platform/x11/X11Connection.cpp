@@ -359,9 +359,11 @@ xcb_window_t X11Connection::pendingActivation() const {
 }
 
 void X11Connection::noteActiveWindow(xcb_window_t active) {
-    // Honoured or not, the request has had its answer once the active window changes: a window the
-    // window manager refused must not come forward with a later activation.
-    if (m_notedActiveWindow.exchange(active) != active) m_pendingActivation.store(XCB_WINDOW_NONE);
+    // Honoured or not, the request has had its answer once another window is active: a window the
+    // window manager refused must not come forward with a later activation. No active window is no
+    // answer: a manager may clear the property on its way from one window to the next.
+    if (m_notedActiveWindow.exchange(active) != active && active != XCB_WINDOW_NONE)
+        m_pendingActivation.store(XCB_WINDOW_NONE);
 }
 
 bool X11Connection::sendSelectInput(xcb_window_t window, uint32_t mask) {

@@ -93,7 +93,7 @@ public:
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
     // The window this connection last asked the window manager to activate, until noteActiveWindow
-    // tells of the next change of the active window; XCB_WINDOW_NONE when none is pending. Any thread.
+    // tells of another window made active; XCB_WINDOW_NONE when none is pending. Any thread.
     xcb_window_t pendingActivation() const;
     void noteActiveWindow(xcb_window_t active);
 

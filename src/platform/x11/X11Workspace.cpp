@@ -772,9 +772,12 @@ bool X11Workspace::activate(pid_t pid) {
     const Application* it = findApplication(pid);
     if (!it || it->windows.isEmpty()) return false;
     // An activation asked already for one of its windows (a window raised just before) stands: the
-    // app comes forward with that window. Otherwise with its frontmost regular window that is not
-    // iconified, else its most recently mapped one.
+    // app comes forward with that window. So does the window of it in front already: the manager may
+    // have honoured that request (which ends it) before it restacks, and the stacking list's top would
+    // take the app back to the window it was leaving. Otherwise with its frontmost regular window that
+    // is not iconified, else its most recently mapped one.
     xcb_window_t target = m_x->pendingActivation();
+    if (!it->windows.contains(target)) target = m_activeWindow;
     if (!it->windows.contains(target)) {
         target = it->windows.last();
         const auto shows = [&](xcb_window_t window) {

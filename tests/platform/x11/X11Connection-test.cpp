@@ -292,6 +292,19 @@ TEST_F(X11ConnectionTest, server_time_follows_the_timed_events_seen) {
     EXPECT_GE(int32_t(x.serverTime() - changed), 0);
 }
 
+// openbox clears the active window on its way from one window to the next: an activation asked for stands through
+// that, and has had its answer once another window (the one asked for or not) is active.
+TEST_F(X11ConnectionTest, an_activation_asked_for_stands_while_no_window_is_active) {
+    X11Connection x;
+    const xcb_window_t before = 0x7ffff1, asked = 0x7ffff2;
+    x.noteActiveWindow(before);
+    x.sendRootMessage(asked, x.atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+    x.noteActiveWindow(XCB_WINDOW_NONE);
+    EXPECT_EQ(x.pendingActivation(), asked);
+    x.noteActiveWindow(asked);
+    EXPECT_EQ(x.pendingActivation(), xcb_window_t(XCB_WINDOW_NONE));
+}
+
 TEST(X11ConnectionWithoutServer, is_invalid_and_answers_nothing) {
     X11Connection x(QByteArrayLiteral(":9999"));
     EXPECT_FALSE(x.isValid());

@@ -599,6 +599,48 @@ TEST_F(X11WorkspaceTest, a_refused_activation_does_not_choose_the_window_of_a_la
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == front; })) << activeWindow();
 }
 
+// A manager may honour an activation (which ends it) before it restacks: an activation of the application right
+// after keeps the window that has just come to the front, not the one the stale stacking list still has on top.
+TEST_F(X11WorkspaceTest, an_activation_keeps_the_window_just_activated_before_the_manager_restacks) {
+    const pid_t first = startTerm({"-class", "QuaylineTerm"});
+    const pid_t second = startTerm({"-class", "QuaylineTerm"});
+    const pid_t other = startTerm({"-class", "OtherTerm"});
+    ASSERT_TRUE(first && second && other) << session().errorMessage().toStdString();
+    const quint32 behind = windowOf(first).value_or(0);
+    const quint32 front = windowOf(second).value_or(0);
+    ASSERT_TRUE(waitUntil([&] { return isListed(first) && isListed(second) && isListed(other); }));
+    const auto activeWindow = [&] {
+        return session().run("xdotool", {"getactivewindow"}).value_or(QByteArray()).trimmed().toUInt();
+    };
+    // Another application in front first, so that the workspace sees each of the two windows come to the front.
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(windowOf(other).value_or(0))}));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == other; }));
+    X11Displays displays;
+    X11Accessibility accessibility(m_x, displays, m_workspace.get());
+    // Each request ends once the workspace has seen its window in front.
+    const auto bringForward = [&](quint32 window) {
+        return accessibility.performAction(X11Accessibility::element(first, window), "AXRaise") ==
+                   AccessibilityResult::success &&
+               waitUntil([&] { return activeWindow() == window && m_x->pendingActivation() == XCB_WINDOW_NONE; });
+    };
+    ASSERT_TRUE(bringForward(front)) << activeWindow();
+    const auto stacking = m_x->cardinals(m_x->rootWindow(), m_x->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    ASSERT_TRUE(stacking && !stacking->isEmpty() && stacking->back() == front);
+
+    ASSERT_TRUE(bringForward(behind)) << activeWindow();
+    // The stacking list as it stood before the manager restacked.
+    xcb_change_property(m_x->connection(), XCB_PROP_MODE_REPLACE, m_x->rootWindow(),
+                        m_x->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 32, uint32_t(stacking->size()),
+                        stacking->constData());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = m_x->cardinals(m_x->rootWindow(), m_x->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        return now && now->back() == front;
+    }));
+
+    ASSERT_TRUE(m_workspace->activate(first));
+    EXPECT_EQ(m_x->pendingActivation(), behind) << "the window asked for";
+}
+
 // The system clock the clock styles open is the desktop's own clock application where one is installed.
 TEST_F(X11WorkspaceTest, the_system_clock_launches_the_desktops_clock_application) {
     std::optional<LaunchResult> result;

@@ -33,6 +33,8 @@ CodeRange ranges[maximumRanges];
 std::atomic<int> rangeCount{0};
 char* markerPath = nullptr;
 std::atomic<bool> installed{false};
+std::atomic<bool> handlingFatalSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read and written in a signal handler");
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 struct sigaction previous[sizeof fatalSignals / sizeof fatalSignals[0]];
 
@@ -43,7 +45,13 @@ const char* bundleOf(std::uintptr_t address) {
     return nullptr;
 }
 
+// The handler before ours returned: the process goes on.
+void handedOnAndReturned() {
+    handlingFatalSignal.store(false);
+}
+
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
+    handlingFatalSignal.store(true);
     void* frames[maximumFrames];
     const int count = backtrace(frames, maximumFrames);
     const char* bundle = nullptr;
@@ -58,11 +66,13 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
             if (before.sa_sigaction) {
                 sigaction(signal, &before, nullptr);
                 before.sa_sigaction(signal, info, context);
+                handedOnAndReturned();
                 return;
             }
         } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
             sigaction(signal, &before, nullptr);
             before.sa_handler(signal);
+            handedOnAndReturned();
             return;
         }
     }
@@ -114,6 +124,10 @@ void PluginCrashHandler::install(const QString& marker) {
         sigemptyset(&action.sa_mask);
         sigaction(fatalSignals[index], &action, &previous[index]);
     }
+}
+
+bool PluginCrashHandler::isEndingTheProcess() {
+    return handlingFatalSignal.load();
 }
 
 void PluginCrashHandler::addLoadedCode(const QString& bundlePath, const QString& executablePath) {

@@ -14,6 +14,9 @@ public:
     static void install(const QString& markerPath);
     // Records where the bundle's executable, loaded now, lies in memory. Main thread.
     static void addLoadedCode(const QString& bundlePath, const QString& executablePath);
+    // Whether a fatal signal is being handled: the process is on its way down (a sanitizer's report before it may
+    // take seconds and memory), and nothing may start it anew or rename its cause meanwhile. Any thread; lock-free.
+    static bool isEndingTheProcess();
 };
 
 } // namespace quayline

@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/PluginWatchdog.h"
 
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -89,7 +90,8 @@ void PluginWatchdog::run() {
         m_changed.wait_for(lock, m_limits.samplingInterval, [&] { return m_ending || m_round != round || !m_watched; });
         if (m_ending || !m_watched || m_round != round) continue;
         const std::size_t baseline = m_baseline;
-        const bool late = std::chrono::steady_clock::now() >= m_deadline;
+        const auto now = std::chrono::steady_clock::now();
+        const bool late = now >= m_deadline;
         lock.unlock();
         const std::size_t resident = residentBytes();
         lock.lock();
@@ -97,6 +99,9 @@ void PluginWatchdog::run() {
         if (m_ending || !m_watched || m_round != round) continue;
         const bool grown = resident > baseline && resident - baseline > m_limits.memoryGrowth;
         if (!late && !grown) continue;
+        // A crash in the call is being reported: the process ends as that report ends, the marker naming the crash,
+        // however much the report maps in and for as long as a report may take; one that takes longer has hung.
+        if (PluginCrashHandler::isEndingTheProcess() && now < m_deadline + m_limits.crashReport) continue;
         // Still holding the lock: a call that returns now waits in stop(), and cannot take the marker away between
         // its writing and the restart, nor go on as if nothing had been decided.
         const QByteArray bundle = *m_watched;

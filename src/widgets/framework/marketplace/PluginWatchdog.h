@@ -19,7 +19,8 @@ namespace quayline {
 // stopped safely, so a call that runs past its deadline, or grows the process by more than its bound, ends the
 // process: the crash marker is rewritten to name the bundle and why, and the program is started anew in its place
 // (at most `maximumRestarts` times in a row, counted in its environment), so that its next pass sets the bundle
-// aside and comes up without it. Idle while nothing is watched: no wake-ups.
+// aside and comes up without it. A call that crashed is left to its crash while it is reported, up to a bound far
+// past the deadline. Idle while nothing is watched: no wake-ups.
 class PluginWatchdog {
 public:
     enum class Overrun { deadline, memory };
@@ -28,6 +29,8 @@ public:
         std::chrono::milliseconds deadline{6000};
         std::size_t memoryGrowth = std::size_t(512) * 1024 * 1024;
         std::chrono::milliseconds samplingInterval{20};
+        // How long past the deadline a crash in the call may take to be reported before it is taken for a hang.
+        std::chrono::milliseconds crashReport{60000};
     };
     static constexpr int maximumRestarts = 3;
     static constexpr const char* restartCountVariable = "QUAYLINE_WIDGET_RESTARTS";

@@ -6,15 +6,22 @@
 #include "support/PrivatePreferencesFolder.h"
 #include "support/WaitUntil.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/PluginCrashHandler.h"
 #include "widgets/framework/marketplace/PluginWatchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -177,6 +184,77 @@ TEST(PluginWatchdogTest, a_call_that_returns_while_its_overrun_is_acted_on_waits
     ASSERT_TRUE(test::waitUntil([&] { return acted.load(); }));
     EXPECT_FALSE(stoppedWhileActing.load()) << "stop() returned while the overrun was acted on";
 }
+
+// The handler before the crash handler's: a crash report that takes far longer than the watchdog's deadline, as a
+// sanitizer's symbolizing of a large debug build does on a loaded machine, or one that hangs; then the end it gives
+// the process. The call is watched from the report's start, so that its deadline cannot pass before the crash.
+constexpr int reportedCrashExitCode = 41;
+constexpr int overrunExitCode = 42;
+PluginWatchdog* watchingTheCrash = nullptr;
+std::chrono::steady_clock::time_point crashReportEnds;
+
+void slowCrashReport(int) {
+    watchingTheCrash->watch(QStringLiteral("/w/Crashing.bundle"));
+    while (std::chrono::steady_clock::now() < crashReportEnds) {
+    }
+    constexpr char done[] = "the crash was reported\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, done, sizeof done - 1);
+    _exit(reportedCrashExitCode);
+}
+
+struct CrashReport {
+    const char* name;
+    std::chrono::milliseconds takes;
+    std::chrono::milliseconds allowed; // past the deadline of 50 ms
+    int exitCode;
+    const char* said;
+};
+
+void PrintTo(const CrashReport& report, std::ostream* out) {
+    *out << report.name;
+}
+
+class PluginWatchdogDeathTest : public ::testing::TestWithParam<CrashReport> {};
+
+// A crash in a watched call ends the process as the crash's report ends it: the watchdog neither starts the program
+// anew nor rewrites the crash as an overrun meanwhile, unless the report outlasts its allowance and has hung.
+TEST_P(PluginWatchdogDeathTest, a_crash_reported_past_the_deadline_ends_as_a_crash_unless_the_report_hangs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CrashReport& report = GetParam();
+    EXPECT_EXIT(
+        {
+            QTemporaryDir folder;
+            struct sigaction handler {};
+            handler.sa_handler = slowCrashReport;
+            sigemptyset(&handler.sa_mask);
+            sigaction(SIGSEGV, &handler, nullptr);
+            const QString marker = folder.filePath(QStringLiteral("marker"));
+            PluginCrashHandler::install(marker);
+            PluginWatchdog::Limits limits;
+            limits.deadline = std::chrono::milliseconds(50);
+            limits.samplingInterval = std::chrono::milliseconds(5);
+            limits.crashReport = report.allowed;
+            PluginWatchdog watchdog(marker, limits);
+            watchdog.setOverrunAction([](const QByteArray&, PluginWatchdog::Overrun) {
+                std::fputs("taken for an overrun\n", stderr);
+                _exit(overrunExitCode);
+            });
+            watchingTheCrash = &watchdog;
+            crashReportEnds = std::chrono::steady_clock::now() + report.takes;
+            std::raise(SIGSEGV);
+        },
+        testing::ExitedWithCode(report.exitCode), report.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PluginWatchdogDeathTest,
+    ::testing::Values(
+        // Twenty deadlines, two hundred samplings.
+        CrashReport{"TwentyDeadlines", std::chrono::seconds(1), std::chrono::seconds(60), reportedCrashExitCode,
+                    "the crash was reported"},
+        CrashReport{"Hung", std::chrono::hours(1), std::chrono::milliseconds(200), overrunExitCode,
+                    "taken for an overrun"}),
+    [](const ::testing::TestParamInfo<CrashReport>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline

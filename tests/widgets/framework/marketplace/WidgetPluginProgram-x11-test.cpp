@@ -68,6 +68,12 @@ protected:
         QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    // What a failed wait prints: the program's debug log and the tail of its error output (a crash's report, the
+    // watchdog's notice), so that it says where the program stood.
+    std::string report() {
+        const QByteArray errors = m_program.readAllStandardError();
+        return "debug log:\n" + log().toStdString() + "\nerror output:\n" + errors.right(16384).toStdString();
+    }
     // A dock whose pinned items are a stack holding the example and the extra stacks, written as the program
     // stores it.
     void writePreferences(const std::vector<WidgetStackConfig>& extraStacks = {}) {
@@ -122,8 +128,7 @@ protected:
     // take to come up.
     QString runOnce(std::chrono::milliseconds limit = test::helperStartTimeout) {
         start();
-        EXPECT_TRUE(waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, limit))
-            << log().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, limit)) << report();
         test::signalProcess(m_program, SIGTERM);
         EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
@@ -280,15 +285,16 @@ using CrashingBundleProgramX11Test = HostileBundleProgramX11Test;
 
 TEST_P(CrashingBundleProgramX11Test, stops_one_start_and_the_next_sets_it_aside_and_says_so_once) {
     start();
-    ASSERT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout))
-        << "the crash ends the first start";
+    // It comes up, and then the crash's report ends it: under the sanitizers a symbolized report takes seconds more.
+    ASSERT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, 2 * test::helperStartTimeout))
+        << "the crash ends the first start\n" << report();
     EXPECT_TRUE(m_program.exitStatus() == QProcess::CrashExit || m_program.exitCode() != 0);
     EXPECT_TRUE(QFileInfo(m_hostile).isDir()) << "only the next start sets it aside";
 
     start();
     EXPECT_TRUE(waitUntil([&] { return hasDockWindow() && !windowsOfProgram(QStringLiteral("Widget Set Aside")).isEmpty(); },
                           test::helperStartTimeout))
-        << "the next start shows its dock and says which widget it set aside\n" << log().toStdString();
+        << "the next start shows its dock and says which widget it set aside\n" << report();
     test::signalProcess(m_program, SIGTERM);
     EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
     expectSetAsideOnce(log());
