@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -415,10 +414,10 @@ protected:
             return true;
         }));
     }
-    // As `chooseTheHitAgainOnceAtRest`; `row` is the band lit in `inside`, taken once the light has gone and the page
-    // right of the hits (which may still be fading out in the lit look) shows around the band as it did lit, so that
-    // the band is where the row stands. The light lasts about a second, which a loaded machine's looks may catch once;
-    // a look as it fades in may show its rows a few short, so the tallest band seen counts.
+    // As `chooseTheHitAgainOnceAtRest`; `row` is the band lit in `inside`, taken once the light has gone and the
+    // row's ink (its text, its controls' outlines, which show through the wash) stands where it stood lit, so that the
+    // band is where the row rests. The light lasts about a second, which a loaded machine's looks may catch once; a
+    // look as it fades in may show its rows a few short, so the tallest band seen counts.
     void lightTheRowOf(const QRect& inside, const QString& query, const std::function<bool()>& chosen, QRect& row,
                        int lowest = 30) {
         const auto shot = [&] { return grabFramebuffer(session()).copy(inside); };
@@ -434,15 +433,17 @@ protected:
             unlitLook = now;
             return true;
         }, helperStartTimeout)) << "the row stayed lit";
-        // The hits' panel and its shadow reach 438 points in; the wash reaches past the band's rows (its plate's
-        // outset, its faint edge rows) by up to 8.
-        const auto aroundTheBand = [&](const QImage& look) {
-            QImage around = look.copy(QRect(440, 0, look.width() - 440, look.height()));
-            QPainter(&around).fillRect(QRect(0, row.top() - 10, around.width(), row.height() + 20), Qt::black);
-            return around;
-        };
-        const int moved = differingPixels(aroundTheBand(unlitLook), aroundTheBand(litLook));
-        ASSERT_LE(moved, 400) << "the page moved while the row was lit: " << moved << " pixels changed around it";
+        // A page that moved under the band shows other ink there; the wash shifts only the faint edges of letters.
+        int ink = 0, moved = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const bool litInk = qGray(litLook.pixel(x, y)) < 100, unlitInk = qGray(unlitLook.pixel(x, y)) < 100;
+                ink += litInk;
+                moved += litInk != unlitInk;
+            }
+        ASSERT_GT(ink, 0) << "no ink in the lit row";
+        ASSERT_LE(moved, std::max(60, ink / 5))
+            << "the page moved while the row was lit: " << moved << " of " << ink << " pixels of ink changed";
     }
     // The Stacks page, lit at its head (`row`, the "Show Widgets" band in `inside`), paged down once by a click in its
     // scroll bar's trough: the chosen widget's pane, under the stack's preview, tiles, name and profile switches,
