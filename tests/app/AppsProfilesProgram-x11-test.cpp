@@ -796,16 +796,12 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, helperStartTimeout)) << "the menu stayed";
     };
-    // The file panel or alert titled `title`, once it shows: given `path` when one is named, then Return.
-    const auto answerWindow = [&](const QString& title, const std::optional<QString>& path) {
+    // The alert titled `title`, once it shows, answered with Return.
+    const auto answerAlert = [&](const QString& title) {
         std::optional<quint32> window;
         ASSERT_TRUE(waitUntil([&] { return (window = windowTitled(title)).has_value(); }, helperStartTimeout))
             << "no window \"" << title.toStdString() << "\"";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*window)}));
-        if (path) {
-            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-            ASSERT_TRUE(xdotool({QStringLiteral("type"), *path}));
-        }
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(waitUntil([&] { return !windowTitled(title).has_value(); }, helperStartTimeout))
             << "\"" << title.toStdString() << "\" stayed";
@@ -813,8 +809,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
 
     const QString exported = m_folder.fileLocations().roots().dataHome + QStringLiteral("/Profiles.json");
     ASSERT_NO_FATAL_FAILURE(chooseFromAddProfile(2));
-    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Export Dock Profiles"), exported));
-    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Export Successful"), std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(QStringLiteral("Export Dock Profiles"), exported));
+    ASSERT_NO_FATAL_FAILURE(answerAlert(QStringLiteral("Export Successful")));
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral("-c"),
@@ -846,8 +842,8 @@ TEST_F(AppsProfilesOnTwoMonitorsRun, exported_profiles_read_as_json_and_a_delete
         << storedProfiles().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(chooseFromAddProfile(3));
-    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Import Dock Profiles"), exported));
-    ASSERT_NO_FATAL_FAILURE(answerWindow(QStringLiteral("Import Complete"), std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(QStringLiteral("Import Dock Profiles"), exported));
+    ASSERT_NO_FATAL_FAILURE(answerAlert(QStringLiteral("Import Complete")));
     EXPECT_TRUE(waitUntil([&] { return storedProfiles().contains(QStringLiteral("New Profile")); }, helperStartTimeout))
         << storedProfiles().toStdString();
 }

@@ -26,18 +26,10 @@ TEST_F(SettingsWindowRun, a_picture_chosen_through_the_widget_image_panel_is_sto
 
     // "Choose..." stands at the row's trailing end while no picture is set.
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + QPoint(row.right() - 44, row.center().y())));
-    std::optional<quint32> panel;
-    const QString message = QStringLiteral("Select an image for widget backgrounds");
-    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(message)).has_value(); }, helperStartTimeout))
-        << "no open panel";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), picture}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(QStringLiteral("Select an image for widget backgrounds"), picture));
     EXPECT_TRUE(waitUntil([&] { return stored("widgetCardBackgroundImagePath", qPrintable(picture)); },
                           helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("widgetCardBackgroundImagePath")).toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !windowTitled(message).has_value(); }, helperStartTimeout))
-        << "the panel stayed open";
 }
 
 } // namespace

@@ -98,26 +98,23 @@ protected:
     // The file panel titled `title` given `path`; a file already there is replaced as the panel asks (its question
     // comes under the panel's title).
     void answerPanel(const QString& title, const QString& path, bool replacing = false) const {
-        const std::optional<quint32> panel = alertTitled(title);
-        ASSERT_TRUE(panel) << "no panel \"" << title.toStdString() << "\"";
-        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("type"), path}));
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        if (replacing) {
-            std::optional<quint32> question;
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    for (const quint32 window : windowsOfQuayline(session(), true))
-                        if (window != *panel && windowNameOf(session(), window) == title) question = window;
-                    return question.has_value();
-                },
-                helperStartTimeout))
-                << "the panel did not ask to replace the file";
-            ASSERT_TRUE(
-                xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*question)}));
-            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+y")}));
+        if (!replacing) {
+            ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(title, path));
+            return;
         }
+        quint32 panel = 0;
+        ASSERT_NO_FATAL_FAILURE(enterPathInFilePanel(title, path, &panel));
+        std::optional<quint32> question;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const quint32 window : windowsOfQuayline(session(), true))
+                    if (window != panel && windowNameOf(session(), window) == title) question = window;
+                return question.has_value();
+            },
+            helperStartTimeout))
+            << "the panel did not ask to replace the file";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*question)}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+y")}));
         ASSERT_TRUE(waitUntil([&] { return !windowTitled(title).has_value(); }, helperStartTimeout))
             << "the panel stayed";
     }

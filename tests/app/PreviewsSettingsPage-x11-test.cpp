@@ -212,14 +212,12 @@ TEST_F(SettingsWindowRun, an_entry_chosen_through_use_finder_joins_the_apps_kept
     ASSERT_NO_FATAL_FAILURE(searchInPicker(*picker, QStringLiteral("zorblax"), zorblax, aardvark));
     ASSERT_TRUE(
         xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
-    std::optional<quint32> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(QStringLiteral("Select Applications"))).has_value(); },
+    ASSERT_TRUE(waitUntil([&] { return windowTitled(QStringLiteral("Select Applications")).has_value(); },
                           helperStartTimeout))
         << "no open panel";
     EXPECT_FALSE(windowTitled(title).has_value()) << "the picker stayed under the panel";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("org.example.Zorblax.desktop")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_NO_FATAL_FAILURE(
+        chooseInFilePanel(QStringLiteral("Select Applications"), QStringLiteral("org.example.Zorblax.desktop")));
     EXPECT_TRUE(waitUntil([&] { return stored("previewExcludedApps", "['org.example.Zorblax']"); }, helperStartTimeout))
         << storedPreference(configHome(), QStringLiteral("previewExcludedApps")).toStdString();
 }
@@ -432,15 +430,8 @@ TEST_F(FileTrayPageRun, a_folder_pinned_on_file_tray_shows_in_the_shelf) {
         },
         helperStartTimeout))
         << "no add button under the section's note";
-    const QString chooserTitle = QStringLiteral("Choose a folder to pin to the file tray");
-    std::optional<quint32> chooser;
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + add.center()));
-    ASSERT_TRUE(waitUntil([&] { return (chooser = windowTitled(chooserTitle)).has_value(); }, helperStartTimeout))
-        << "no folder chooser opened";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*chooser)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), folder + u'/'}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    ASSERT_TRUE(waitUntil([&] { return !windowTitled(chooserTitle); }, helperStartTimeout)) << "the chooser stayed";
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(QStringLiteral("Choose a folder to pin to the file tray"), folder + u'/'));
     ASSERT_TRUE(waitUntil(
         [&] {
             // The path as stored, its slashes escaped in the folder's JSON.

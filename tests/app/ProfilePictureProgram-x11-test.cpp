@@ -55,13 +55,7 @@ TEST_F(ProfilePictureRun, a_custom_icon_chosen_for_the_profile_shows_on_the_dock
     ASSERT_TRUE(clickAt(session(), inside.topLeft() + *choose));
     const QString panelTitle = QStringLiteral(
         "Select an image to use as a custom icon. The image will be copied into the app's local storage.");
-    std::optional<quint32> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(panelTitle)).has_value(); }, helperStartTimeout))
-        << "no open panel";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), picture}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    EXPECT_TRUE(waitUntil([&] { return !windowTitled(panelTitle); }, helperStartTimeout)) << "the panel stayed";
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(panelTitle, picture));
 
     // The profile keeps a copy of its own, and the dock's profile button draws it.
     EXPECT_TRUE(waitUntil(

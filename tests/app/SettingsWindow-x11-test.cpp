@@ -769,15 +769,7 @@ TEST_F(AddApplicationsRun, an_entry_chosen_through_use_finder_shows_on_the_dock)
     ASSERT_NO_FATAL_FAILURE(searchZebra(*sheet));
     ASSERT_TRUE(
         xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
-    std::optional<quint32> panel;
-    ASSERT_TRUE(waitUntil([&] { return (panel = windowTitled(QStringLiteral("Select Applications"))).has_value(); },
-                          helperStartTimeout))
-        << "no open panel";
-    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*panel)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QLatin1String(zebraFile)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    EXPECT_TRUE(waitUntil([&] { return !windowTitled(QStringLiteral("Select Applications")); }, helperStartTimeout))
-        << "the panel stayed";
+    ASSERT_NO_FATAL_FAILURE(chooseInFilePanel(QStringLiteral("Select Applications"), QLatin1String(zebraFile)));
     ASSERT_NO_FATAL_FAILURE(expectZebraOnTheDock(*sheet));
 }
 

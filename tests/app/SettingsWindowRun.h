@@ -645,6 +645,26 @@ protected:
             if (windowNameOf(session(), window) == title) return window;
         return std::nullopt;
     }
+    // The file panel titled `title`, once it shows, brought forward and given `path` in its name field by the keys
+    // a user types (what the field held first cleared), then Return; `panel` is its window. What the panel does
+    // then (close, or ask before replacing a file under its own title) is the caller's to wait for.
+    void enterPathInFilePanel(const QString& title, const QString& path, quint32* panel = nullptr) const {
+        std::optional<quint32> window;
+        ASSERT_TRUE(waitUntil([&] { return (window = windowTitled(title)).has_value(); }, helperStartTimeout))
+            << "no panel \"" << title.toStdString() << "\"";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*window)}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), path}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        if (panel) *panel = *window;
+    }
+    // The same, and the panel gone: it took `path`. A panel that refuses a path says why in an alert under its
+    // own title, so a panel that stays may be that alert.
+    void chooseInFilePanel(const QString& title, const QString& path) const {
+        ASSERT_NO_FATAL_FAILURE(enterPathInFilePanel(title, path));
+        ASSERT_TRUE(waitUntil([&] { return !windowTitled(title).has_value(); }, helperStartTimeout))
+            << "the panel \"" << title.toStdString() << "\" stayed (or an alert of its own)";
+    }
     // The app picker `sheet`, whose rows are told by their apps' icons of one colour each. Results come in as the
     // letters of a search do, each list moving the rows, and the sheet may still be settling: the sheet, a row and
     // its tick are measured afresh for every look, and a tick is told by its accent fill, whatever the row showed

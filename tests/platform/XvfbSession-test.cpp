@@ -25,6 +25,15 @@ TEST(XvfbSession, starts_a_private_display_with_a_window_manager) {
     EXPECT_TRUE(check->contains("window id")) << "openbox did not take the root window";
 }
 
+// xdotool's key may be let go late on a loaded machine, and the server would then type it twice.
+TEST(XvfbSession, the_display_does_not_repeat_held_keys) {
+    XvfbSession session;
+    ASSERT_TRUE(session.isRunning()) << session.errorMessage().toStdString();
+    const auto controls = session.run(QStringLiteral("xset"), {QStringLiteral("q")});
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(controls->simplified().contains("auto repeat: off")) << controls->toStdString();
+}
+
 TEST(XvfbSession, start_client_returns_once_the_window_is_managed_and_the_session_ends_it) {
     qint64 pid = 0;
     {

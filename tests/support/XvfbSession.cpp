@@ -260,6 +260,11 @@ bool XvfbSession::startXvfb(const Options& options) {
                                QStringLiteral("-nolisten"),
                                QStringLiteral("tcp"),
                                QStringLiteral("-noreset"),
+                               // A key xdotool presses is let go a few milliseconds later, but a loaded
+                               // machine can leave the release unsent for longer than the server's repeat
+                               // delay: the server then types the key again ("ttest" for "test"). A user
+                               // holding a key means it; the tests never do.
+                               QStringLiteral("-r"),
                                QStringLiteral("-fbdir"),
                                m_framebufferFolder.path()};
         },

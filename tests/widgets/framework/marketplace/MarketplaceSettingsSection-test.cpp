@@ -283,14 +283,22 @@ TEST_F(MarketplaceSettingsSectionTest, a_large_catalogue_makes_only_the_cards_in
     EXPECT_FALSE(grid->cards().empty());
     EXPECT_LE(grid->madeCount(), 60u);
     EXPECT_FALSE(grid->card(2999));
-    // As tall as all its rows, once the page has laid it out.
-    const int columns = MarketplaceCardGrid::columnsFor(grid->width());
-    const QWidget* first = grid->cards().front();
-    const int allRows = (3000 + columns - 1) / columns * (first->height() + MarketplaceCardGrid::spacing) -
-                        MarketplaceCardGrid::spacing;
-    EXPECT_TRUE(test::waitUntil([&] { return grid->height() == allRows; })) << grid->height() << " of " << allRows;
-
+    // As tall as all its rows at the width it ends with: the page's scroll bar comes once the grid is tall, which
+    // narrows the columns and with them each card's height, so the rows are counted at the grid's width of the moment.
     QScrollBar* bar = scroller.verticalScrollBar();
+    const auto allRows = [&] {
+        const int columns = MarketplaceCardGrid::columnsFor(grid->width());
+        const int columnWidth = (grid->width() - MarketplaceCardGrid::spacing * (columns - 1)) / columns;
+        if (grid->cards().empty()) return -1;
+        const QWidget* first = grid->cards().front();
+        const int cardHeight = first->heightForWidth(columnWidth);
+        if (first->size() != QSize(columnWidth, cardHeight)) return -1;
+        return (3000 + columns - 1) / columns * (cardHeight + MarketplaceCardGrid::spacing) -
+               MarketplaceCardGrid::spacing;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return bar->isVisible() && grid->height() == allRows(); }))
+        << grid->height() << " of " << allRows() << " at " << grid->width();
+
     ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
     for (int value = 0; value < bar->maximum(); value += bar->maximum() / 20)
         bar->setValue(value);
