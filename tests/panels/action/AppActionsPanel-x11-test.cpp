@@ -1,5 +1,5 @@
-// The app actions panel over real xterms under openbox: Hide and Minimize All iconify the app's windows, Close All
-// Windows closes them, and Quit and Force end the process.
+// The app actions panel over real xterms under openbox: Hide and Minimize All iconify the app's windows, Restore All
+// brings them back, Close All Windows closes them, and Quit and Force end the process.
 
 #include "panels/action/AppActionsPanel.h"
 
@@ -91,7 +91,7 @@ protected:
     QList<QPointer<QProcess>> m_started;
 };
 
-TEST_F(AppActionsPanelX11Test, minimize_all_and_hide_iconify_every_xterm_of_the_app) {
+TEST_F(AppActionsPanelX11Test, minimize_all_iconifies_every_xterm_of_the_app_and_restore_all_brings_them_back) {
     const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
     ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
     auto panel = panelFor(first.window, 2);
@@ -101,16 +101,24 @@ TEST_F(AppActionsPanelX11Test, minimize_all_and_hide_iconify_every_xterm_of_the_
     EXPECT_EQ(m_dismissals, 1);
     EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
 
-    // Back again through Restore All, then Hide takes them away once more.
-    panel = panelFor(first.window, 2);
     ASSERT_TRUE(waitUntil([&] {
         panel = panelFor(first.window, 2);
         return panel && panel->actionRow(QStringLiteral("Restore All"));
     }));
     panel->actionRow(QStringLiteral("Restore All"))->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !isIconic(first.window) && !isIconic(second.window); }));
-    panel = panelFor(first.window, 2);
+    EXPECT_TRUE(waitUntil([&] { return !isIconic(first.window) && !isIconic(second.window); }));
+}
+
+// From windows of their own: a restore shows its windows before it has finished focusing them, and a Hide given
+// in that moment would be checked against the restore's last steps rather than against itself.
+TEST_F(AppActionsPanelX11Test, hide_iconifies_every_xterm_of_the_app) {
+    const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
+    ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
+    auto panel = panelFor(first.window, 2);
+    ASSERT_TRUE(panel);
+    ASSERT_NE(panel->actionRow(QStringLiteral("Hide")), nullptr);
     panel->actionRow(QStringLiteral("Hide"))->trigger();
+    EXPECT_EQ(m_dismissals, 1);
     EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
 }
 
