@@ -296,7 +296,10 @@ TEST_F(QuickContactsPanelTest, refused_access_shows_only_the_notice_with_the_con
     EXPECT_EQ(book().promptCount(), 1) << "the panel asks even without favourites";
     book().answerPrompt(false);
     ASSERT_TRUE(test::waitUntil([&] { return panel.isDenied(); }, 5s));
-    ASSERT_TRUE(panel.notice() && panel.notice()->actionButton());
+    // The click needs the new notice's button on screen: a widget added to a layout already shown is shown later.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return panel.notice() && panel.notice()->actionButton() && panel.notice()->actionButton()->isVisible(); },
+        5s));
     EXPECT_EQ(panel.notice()->titleLabel()->text(), QStringLiteral("Contacts access is off"));
     EXPECT_FALSE(panel.searchField()->isVisible());
     QTest::mouseClick(panel.notice()->actionButton(), Qt::LeftButton);
