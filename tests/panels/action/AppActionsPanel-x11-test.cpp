@@ -83,6 +83,18 @@ protected:
         return session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}).has_value();
     }
     static bool ended(QProcess* process) { return !process || process->state() == QProcess::NotRunning; }
+    // Two xterms of one app and `action` chosen in the first one's panel, which goes: both windows iconify.
+    void iconifyTwoXtermsThrough(const QString& action, Xterm& first, Xterm& second) {
+        first = startXterm(QStringLiteral("first"));
+        second = startXterm(QStringLiteral("second"));
+        ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
+        const auto panel = panelFor(first.window, 2);
+        ASSERT_TRUE(panel);
+        ASSERT_NE(panel->actionRow(action), nullptr);
+        panel->actionRow(action)->trigger();
+        EXPECT_EQ(m_dismissals, 1);
+        EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
+    }
 
     test::TemporarySettingsStore m_store;
     std::unique_ptr<paneforge::Paneforge> m_facade;
@@ -92,15 +104,10 @@ protected:
 };
 
 TEST_F(AppActionsPanelX11Test, minimize_all_iconifies_every_xterm_of_the_app_and_restore_all_brings_them_back) {
-    const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
-    ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
-    auto panel = panelFor(first.window, 2);
-    ASSERT_TRUE(panel);
-    ASSERT_NE(panel->actionRow(QStringLiteral("Minimize All")), nullptr);
-    panel->actionRow(QStringLiteral("Minimize All"))->trigger();
-    EXPECT_EQ(m_dismissals, 1);
-    EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
+    Xterm first, second;
+    ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
 
+    std::unique_ptr<AppActionsPanel> panel;
     ASSERT_TRUE(waitUntil([&] {
         panel = panelFor(first.window, 2);
         return panel && panel->actionRow(QStringLiteral("Restore All"));
@@ -112,14 +119,8 @@ TEST_F(AppActionsPanelX11Test, minimize_all_iconifies_every_xterm_of_the_app_and
 // From windows of their own: a restore shows its windows before it has finished focusing them, and a Hide given
 // in that moment would be checked against the restore's last steps rather than against itself.
 TEST_F(AppActionsPanelX11Test, hide_iconifies_every_xterm_of_the_app) {
-    const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
-    ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
-    auto panel = panelFor(first.window, 2);
-    ASSERT_TRUE(panel);
-    ASSERT_NE(panel->actionRow(QStringLiteral("Hide")), nullptr);
-    panel->actionRow(QStringLiteral("Hide"))->trigger();
-    EXPECT_EQ(m_dismissals, 1);
-    EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
+    Xterm first, second;
+    ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Hide"), first, second));
 }
 
 TEST_F(AppActionsPanelX11Test, close_all_windows_closes_every_xterm) {
