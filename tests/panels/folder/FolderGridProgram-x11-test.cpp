@@ -44,10 +44,8 @@ int leftmostCellColumn(const QImage& screen, const QRect& section) {
 
 // The lines of the program's debug log that hold `tag`, as it stands.
 QList<QByteArray> debugLogLines(const test::PrivatePreferencesFolder& folder, const QByteArray& tag) {
-    QFile file(folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
     QList<QByteArray> lines;
-    if (!file.open(QIODevice::ReadOnly)) return lines;
-    for (const QByteArray& line : file.readAll().split('\n'))
+    for (const QByteArray& line : folder.debugLog().split('\n'))
         if (line.contains(tag)) lines.append(line);
     return lines;
 }
