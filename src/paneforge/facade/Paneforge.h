@@ -12,6 +12,7 @@
 #include "paneforge/facade/AppBadgeLookup.h"
 #include "paneforge/facade/AppBadgeState.h"
 #include "paneforge/facade/AppWindowState.h"
+#include "paneforge/tracking/ApplicationWithdrawals.h"
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/MinimizeTransition.h"
 #include "paneforge/tracking/WindowEvent.h"
@@ -328,9 +329,16 @@ private:
     Done finishOnMain(Done done);
     template <class T> DoneWith<T> finishOnMainWith(DoneWith<T> done);
     void minimizeStep(const CapturedWindow& window, Done done);
-    void restoreStep(const CapturedWindow& window, Done done);
-    void focusStep(const CapturedWindow& window, Done done);
-    using Step = void (Paneforge::*)(const CapturedWindow&, Done);
+    // Each stops with `withdrawn` once `stillWanted` (none: always) answers false.
+    void restoreStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
+    void focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
+    using Step = std::function<void(const CapturedWindow&, Done)>;
+    // A restore of the windows that stops once their applications are hidden or minimized again; `done` hears
+    // how many windows it left.
+    Step restoreWhileWanted(const QList<CapturedWindow>& windows, std::shared_ptr<int> withdrawn);
+    // The application's pid the withdrawals are counted under.
+    std::int32_t withdrawalKey(std::int32_t pid) const;
+    void noteWithdrawn(const QList<CapturedWindow>& windows);
     // Runs the step for each window in order; a failure ends the run unless `keepGoing`.
     void runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done);
     // Claim, announce, steps, finish.
@@ -338,13 +346,19 @@ private:
                              bool keepGoing, Done done);
     void startQuitWatch(platform::RunningApp app, std::int32_t pid, std::chrono::nanoseconds deadline);
 
-    // Minimize transitions
-    QList<CapturedWindow> claimTransitions(const QList<CapturedWindow>& windows);
+    // Minimize transitions. A claim names the action holding a window: only it releases the window, and a
+    // minimize may take a window over from a restore.
+    struct TransitionClaim {
+        quint64 serial = 0;
+        MinimizeTransition::Kind kind = MinimizeTransition::Kind::minimize;
+    };
+    QList<CapturedWindow> claimTransitions(const QList<CapturedWindow>& windows, TransitionClaim claim);
     void announceTransitions(MinimizeTransition::Kind kind, const QList<CapturedWindow>& claimed, WindowsDone done);
     void transitionImages(const QList<std::uint32_t>& ids, std::function<void(QHash<std::uint32_t, QImage>)> done);
     void waitForCoverLeadTime(std::function<void()> done);
-    void finishOwnTransitions(const QList<CapturedWindow>& claimed);
-    void releaseTransitionClaims(const QList<CapturedWindow>& windows);
+    void finishOwnTransitions(const QList<CapturedWindow>& claimed, TransitionClaim claim);
+    // The windows still held by the claim, now released.
+    QList<CapturedWindow> releaseTransitionClaims(const QList<CapturedWindow>& windows, TransitionClaim claim);
     void pruneTransitionRecords(const QDateTime& now);
     QDateTime now() const;
 
@@ -380,7 +394,9 @@ private:
     std::unique_ptr<AppSwitcherObserver> m_appSwitcherObserver;
 
     QHash<std::uint32_t, QDateTime> m_ownMinimizes; // invalid date: the action still runs
-    QSet<std::uint32_t> m_ownTransitionsInFlight;
+    QHash<std::uint32_t, TransitionClaim> m_ownTransitionsInFlight;
+    quint64 m_lastTransitionClaim = 0;
+    ApplicationWithdrawals m_withdrawals;
     QHash<std::uint32_t, QDateTime> m_matchedMinimizeStarts;
     bool m_isTrackingActive = false;
 

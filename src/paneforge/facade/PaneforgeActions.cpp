@@ -129,33 +129,73 @@ void Paneforge::minimizeStep(const CapturedWindow& window, Done done) {
     m_tracker->minimize(window, finishOnMain(std::move(done)));
 }
 
-void Paneforge::restoreStep(const CapturedWindow& window, Done done) {
+void Paneforge::restoreStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted,
+                            Done done) {
     if (isExcludedOrIgnored(window.ownerPID)) return onMain([done] { done(std::nullopt); });
+    if (stillWanted && !stillWanted()) return onMain([done] { done(withdrawal()); });
     if (!window.isMinimized) {
         m_tracker->markRestored(window.id, window.ownerPID);
         m_tracker->setOwnerHidden(window.ownerPID, false);
         return onMain([done] { done(std::nullopt); });
     }
     // Un-minimize, then focus; each marks the window restored and its application shown.
-    m_tracker->restore(window, finishOnMain([this, window, done](std::optional<WindowOperationError> error) {
-                           if (error) return done(error);
-                           focusStep(window, done);
-                       }));
+    m_tracker->restore(
+        window,
+        finishOnMain([this, window, stillWanted, done](std::optional<WindowOperationError> error) {
+            if (error) return done(error);
+            focusStep(window, stillWanted, done);
+        }),
+        stillWanted);
 }
 
-void Paneforge::focusStep(const CapturedWindow& window, Done done) {
+void Paneforge::focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted,
+                          Done done) {
     if (isExcludedOrIgnored(window.ownerPID)) return onMain([done] { done(std::nullopt); });
     const std::int32_t pid = window.ownerPID;
-    m_tracker->focus(window, finishOnMain([this, pid, done](std::optional<WindowOperationError> error) {
-                         if (!error) invalidateApplication(pid);
-                         done(error);
-                     }));
+    m_tracker->focus(
+        window,
+        finishOnMain([this, pid, done](std::optional<WindowOperationError> error) {
+            if (!error) invalidateApplication(pid);
+            done(error);
+        }),
+        stillWanted);
+}
+
+Paneforge::Step Paneforge::restoreWhileWanted(const QList<CapturedWindow>& windows, std::shared_ptr<int> withdrawn) {
+    QList<std::int32_t> pids;
+    for (const CapturedWindow& window : windows)
+        pids.append(withdrawalKey(window.ownerPID));
+    const WindowManipulation::StillWanted stillWanted = m_withdrawals.unchangedSince(pids);
+    return [this, stillWanted, withdrawn](const CapturedWindow& window, Done done) {
+        restoreStep(window, stillWanted, [window, withdrawn, done](std::optional<WindowOperationError> error) {
+            if (isWithdrawal(error)) {
+                ++*withdrawn;
+                Logger::debug(QStringLiteral("Left a window of a restore: its app was hidden or minimized since"),
+                              QStringLiteral("wid=%1").arg(window.id));
+            }
+            done(error);
+        });
+    };
+}
+
+std::int32_t Paneforge::withdrawalKey(std::int32_t pid) const {
+    // One application's windows may belong to several of its processes: each is counted under the application.
+    const std::optional<platform::RunningApp> app = RunningApplicationResolver::application(m_platform, pid);
+    return app && app->pid > 0 ? app->pid : pid;
+}
+
+void Paneforge::noteWithdrawn(const QList<CapturedWindow>& windows) {
+    QSet<std::int32_t> pids;
+    for (const CapturedWindow& window : windows)
+        pids.insert(withdrawalKey(window.ownerPID));
+    for (std::int32_t pid : std::as_const(pids))
+        m_withdrawals.withdraw(pid);
 }
 
 void Paneforge::runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done) {
     if (windows.isEmpty()) return done(std::nullopt);
     const CapturedWindow first = windows.takeFirst();
-    (this->*step)(first, [this, windows, step, keepGoing, done](std::optional<WindowOperationError> error) {
+    step(first, [this, windows, step, keepGoing, done](std::optional<WindowOperationError> error) {
         if (error && !keepGoing) return done(error);
         runSteps(windows, step, keepGoing, done);
     });
@@ -163,10 +203,11 @@ void Paneforge::runSteps(QList<CapturedWindow> windows, Step step, bool keepGoin
 
 void Paneforge::runTransitionAction(const QList<CapturedWindow>& windows, MinimizeTransition::Kind kind, Step step,
                                     bool keepGoing, Done done) {
-    const QList<CapturedWindow> claimed = claimTransitions(windows);
-    announceTransitions(kind, claimed, [this, claimed, step, keepGoing, done](QList<CapturedWindow> targets) {
-        runSteps(targets, step, keepGoing, [this, claimed, done](std::optional<WindowOperationError> error) {
-            finishOwnTransitions(claimed);
+    const TransitionClaim claim{++m_lastTransitionClaim, kind};
+    const QList<CapturedWindow> claimed = claimTransitions(windows, claim);
+    announceTransitions(kind, claimed, [this, claim, claimed, step, keepGoing, done](QList<CapturedWindow> targets) {
+        runSteps(targets, step, keepGoing, [this, claim, claimed, done](std::optional<WindowOperationError> error) {
+            finishOwnTransitions(claimed, claim);
             done(error);
         });
     });
@@ -186,30 +227,42 @@ void Paneforge::close(const CapturedWindow& window, Done done) {
 
 void Paneforge::minimize(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
-    if (!m_tracksMinimizeTransitions) return minimizeStep(window, done);
-    runTransitionAction({window}, MinimizeTransition::Kind::minimize, &Paneforge::minimizeStep, false, done);
+    noteWithdrawn({window});
+    const Step step = std::bind_front(&Paneforge::minimizeStep, this);
+    if (!m_tracksMinimizeTransitions) return step(window, done);
+    runTransitionAction({window}, MinimizeTransition::Kind::minimize, step, false, done);
 }
 
 void Paneforge::minimizeAll(const QList<CapturedWindow>& windows, std::function<void()> done) {
     const Done finished = [done](std::optional<WindowOperationError>) {
         if (done) done();
     };
-    if (!m_tracksMinimizeTransitions) return runSteps(windows, &Paneforge::minimizeStep, true, finished);
-    runTransitionAction(windows, MinimizeTransition::Kind::minimize, &Paneforge::minimizeStep, true, finished);
+    noteWithdrawn(windows);
+    const Step step = std::bind_front(&Paneforge::minimizeStep, this);
+    if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
+    runTransitionAction(windows, MinimizeTransition::Kind::minimize, step, true, finished);
 }
 
 void Paneforge::restore(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
-    if (!m_tracksMinimizeTransitions) return m_tracker->restore(window, finishOnMain(done));
-    runTransitionAction({window}, MinimizeTransition::Kind::restore, &Paneforge::restoreStep, false, done);
+    if (!m_tracksMinimizeTransitions)
+        return m_tracker->restore(window, finishOnMain(done),
+                                  m_withdrawals.unchangedSince({withdrawalKey(window.ownerPID)}));
+    runTransitionAction({window}, MinimizeTransition::Kind::restore,
+                        restoreWhileWanted({window}, std::make_shared<int>(0)), false, done);
 }
 
 void Paneforge::restoreAll(const QList<CapturedWindow>& windows, std::function<void()> done) {
-    const Done finished = [done](std::optional<WindowOperationError>) {
+    const auto withdrawn = std::make_shared<int>(0);
+    const qsizetype count = windows.size();
+    const Done finished = [withdrawn, count, done](std::optional<WindowOperationError>) {
+        Logger::debug(QStringLiteral("Restore All ended"),
+                      QStringLiteral("windows=%1, left=%2").arg(count).arg(*withdrawn));
         if (done) done();
     };
-    if (!m_tracksMinimizeTransitions) return runSteps(windows, &Paneforge::restoreStep, true, finished);
-    runTransitionAction(windows, MinimizeTransition::Kind::restore, &Paneforge::restoreStep, true, finished);
+    const Step step = restoreWhileWanted(windows, withdrawn);
+    if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
+    runTransitionAction(windows, MinimizeTransition::Kind::restore, step, true, finished);
 }
 
 void Paneforge::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
@@ -232,11 +285,13 @@ void Paneforge::toggleMinimized(const CapturedWindow& window, DoneWith<bool> don
 void Paneforge::focus(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
     Q_EMIT focusRequests(window.id);
-    if (!m_tracksMinimizeTransitions) return focusStep(window, done);
-    runTransitionAction({window}, MinimizeTransition::Kind::restore, &Paneforge::focusStep, false, done);
+    const Step step = [this](const CapturedWindow& target, Done finished) { focusStep(target, {}, finished); };
+    if (!m_tracksMinimizeTransitions) return step(window, done);
+    runTransitionAction({window}, MinimizeTransition::Kind::restore, step, false, done);
 }
 
 void Paneforge::hideApplication(const CapturedWindow& window, Done done) {
+    noteWithdrawn({window});
     m_tracker->hideApplication(window, finishOnMain(orNothing(std::move(done))));
 }
 
@@ -246,6 +301,7 @@ void Paneforge::unhideApplication(const CapturedWindow& window, Done done) {
 
 void Paneforge::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     if (!done) done = [](platform::Result<bool, WindowOperationError>) {};
+    if (!window.isOwnerHidden) noteWithdrawn({window});
     m_tracker->toggleApplicationHidden(window, finishOnMainWith<bool>(done));
 }
 

@@ -698,6 +698,61 @@ INSTANTIATE_TEST_SUITE_P(
                            [](auto&, Paneforge& facade, pid_t) { facade.setIgnoredPIDs({}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hide or minimize given while Restore All still runs: the restore stops and leaves the windows withdrawn.
+struct WithdrawnCase {
+    const char* name;
+    bool tracksTransitions;
+    bool hides; // else minimizes all
+};
+
+void PrintTo(const WithdrawnCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RestoreAllThenWithdrawn : public PaneforgeTest, public ::testing::WithParamInterface<WithdrawnCase> {};
+
+TEST_P(RestoreAllThenWithdrawn, the_restore_never_brings_the_windows_back) {
+    const WithdrawnCase& row = GetParam();
+    const auto first = addWindow(100, "Shopping list");
+    const auto second = addWindow(100, "Budget 2027", {700, 60, 500, 500});
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(row.tracksTransitions);
+    run([&](auto done) { facade->minimizeAll({stored(first), stored(second)}, [done] { done({}); }); });
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized && desktop.windowServer().window(second)->isMinimized);
+    const qsizetype requestsBefore = desktop.workspace().requests().size();
+
+    bool restoreEnded = false;
+    facade->restoreAll({stored(first), stored(second)}, [&] { restoreEnded = true; });
+    if (row.hides)
+        desktop.workspace().hide(100);
+    else
+        facade->minimizeAll({stored(first), stored(second)});
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(restoreEnded);
+
+    using Request = platform::sim::SimWorkspace::Request;
+    for (qsizetype i = requestsBefore; i < desktop.workspace().requests().size(); ++i) {
+        const Request request = desktop.workspace().requests()[i].request;
+        EXPECT_NE(request, Request::unhide) << "request " << i;
+        EXPECT_NE(request, Request::activate) << "request " << i;
+    }
+    if (row.hides) {
+        EXPECT_TRUE(desktop.workspace().runningApplication(100)->isHidden);
+        EXPECT_TRUE(desktop.windowServer().window(second)->isMinimized) << "the restore went on to the next window";
+    } else {
+        EXPECT_TRUE(desktop.windowServer().window(first)->isMinimized);
+        EXPECT_TRUE(desktop.windowServer().window(second)->isMinimized);
+        EXPECT_TRUE(stored(first).isMinimized && stored(second).isMinimized);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreAllThenWithdrawn,
+                         ::testing::Values(WithdrawnCase{"hidden", false, true},
+                                           WithdrawnCase{"hidden_with_transitions", true, true},
+                                           WithdrawnCase{"minimized", false, false},
+                                           WithdrawnCase{"minimized_with_transitions", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct TitleCase {
     const char* name;
     QString windowTitle;
