@@ -139,26 +139,22 @@ void Paneforge::restoreStep(const CapturedWindow& window, const WindowManipulati
         return onMain([done] { done(std::nullopt); });
     }
     // Un-minimize, then focus; each marks the window restored and its application shown.
-    m_tracker->restore(
-        window,
-        finishOnMain([this, window, stillWanted, done](std::optional<WindowOperationError> error) {
-            if (error) return done(error);
-            focusStep(window, stillWanted, done);
-        }),
-        stillWanted);
+    m_tracker->restore(window,
+                       finishOnMain([this, window, stillWanted, done](std::optional<WindowOperationError> error) {
+                           if (error) return done(error);
+                           focusStep(window, stillWanted, done);
+                       }),
+                       stillWanted);
 }
 
-void Paneforge::focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted,
-                          Done done) {
+void Paneforge::focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done) {
     if (isExcludedOrIgnored(window.ownerPID)) return onMain([done] { done(std::nullopt); });
     const std::int32_t pid = window.ownerPID;
-    m_tracker->focus(
-        window,
-        finishOnMain([this, pid, done](std::optional<WindowOperationError> error) {
-            if (!error) invalidateApplication(pid);
-            done(error);
-        }),
-        stillWanted);
+    m_tracker->focus(window, finishOnMain([this, pid, done](std::optional<WindowOperationError> error) {
+                         if (!error) invalidateApplication(pid);
+                         done(error);
+                     }),
+                     stillWanted);
 }
 
 Paneforge::Step Paneforge::restoreWhileWanted(const QList<CapturedWindow>& windows, std::shared_ptr<int> withdrawn) {

@@ -31,8 +31,8 @@ QList<CapturedWindow> Paneforge::claimTransitions(const QList<CapturedWindow>& w
     for (const CapturedWindow& window : windows) {
         if (const auto held = m_ownTransitionsInFlight.constFind(window.id); held != m_ownTransitionsInFlight.cend()) {
             // A minimize asked for later wins over a restore still running: the restore stops at its next step.
-            const bool takesOver = claim.kind == MinimizeTransition::Kind::minimize &&
-                                   held->kind == MinimizeTransition::Kind::restore;
+            const bool takesOver =
+                claim.kind == MinimizeTransition::Kind::minimize && held->kind == MinimizeTransition::Kind::restore;
             if (!takesOver) {
                 Logger::debug(QStringLiteral("Skipped a window already in a transition"),
                               QStringLiteral("wid=%1").arg(window.id));
@@ -132,8 +132,7 @@ void Paneforge::finishOwnTransitions(const QList<CapturedWindow>& claimed, Trans
     }
 }
 
-QList<CapturedWindow> Paneforge::releaseTransitionClaims(const QList<CapturedWindow>& windows,
-                                                         TransitionClaim claim) {
+QList<CapturedWindow> Paneforge::releaseTransitionClaims(const QList<CapturedWindow>& windows, TransitionClaim claim) {
     QList<CapturedWindow> released;
     for (const CapturedWindow& window : windows) {
         const auto it = m_ownTransitionsInFlight.find(window.id);

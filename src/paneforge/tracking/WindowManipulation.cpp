@@ -85,10 +85,13 @@ void WindowManipulation::runThenFocus(Work work, const CapturedWindow& window, D
         if (stillWanted && !stillWanted()) return finish(withdrawal());
         if (auto failed = work ? work() : std::nullopt) return finish(std::move(failed));
         // Withdrawn once the work has run: a hide or minimize may have come just before it, so it is taken back.
-        focusSequence(window, [undo, finish](std::optional<WindowOperationError> error) {
-            if (undo && isWithdrawal(error)) undo();
-            finish(std::move(error));
-        }, stillWanted);
+        focusSequence(
+            window,
+            [undo, finish](std::optional<WindowOperationError> error) {
+                if (undo && isWithdrawal(error)) undo();
+                finish(std::move(error));
+            },
+            stillWanted);
     });
 }
 

@@ -88,8 +88,7 @@ private:
     void startNext();
     // `work` (none: nothing) on the queue, then, when it succeeded, the focus sequence; each only while still wanted.
     // `undo` takes the work back when the sequence stops for that.
-    void runThenFocus(Work work, const CapturedWindow& window, Done done, StillWanted stillWanted = {},
-                      Work undo = {});
+    void runThenFocus(Work work, const CapturedWindow& window, Done done, StillWanted stillWanted = {}, Work undo = {});
     // Unhide when hidden (main thread); un-minimize, raise and make main (queue); activate (main thread).
     void focusSequence(const CapturedWindow& window, Done done, StillWanted stillWanted);
     std::optional<WindowOperationError> raiseElement(const CapturedWindow& window);

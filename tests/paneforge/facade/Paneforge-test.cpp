@@ -718,7 +718,8 @@ TEST_P(RestoreAllThenWithdrawn, the_restore_never_brings_the_windows_back) {
     startAndSettle();
     facade->setTracksMinimizeTransitions(row.tracksTransitions);
     run([&](auto done) { facade->minimizeAll({stored(first), stored(second)}, [done] { done({}); }); });
-    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized && desktop.windowServer().window(second)->isMinimized);
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized &&
+                desktop.windowServer().window(second)->isMinimized);
     const qsizetype requestsBefore = desktop.workspace().requests().size();
 
     bool restoreEnded = false;

@@ -143,9 +143,7 @@ TEST_P(AppActionsPanelWithdrawnRestoreX11Test, restore_all_then_hidden_or_minimi
     }));
 
     paneforge::test::LogLines log;
-    const auto restoreEnded = [&] {
-        return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1;
-    };
+    const auto restoreEnded = [&] { return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1; };
     panel->actionRow(QStringLiteral("Restore All"))->trigger();
     GetParam().withdraw(*panel, *m_facade, {first.window, second.window});
     // The restore's end, then the windows as it leaves them: nothing of it is still on its way.
@@ -157,10 +155,8 @@ TEST_P(AppActionsPanelWithdrawnRestoreX11Test, restore_all_then_hidden_or_minimi
 INSTANTIATE_TEST_SUITE_P(
     Withdrawals, AppActionsPanelWithdrawnRestoreX11Test,
     ::testing::Values(
-        WithdrawnRestoreCase{"hide",
-                             [](AppActionsPanel& panel, paneforge::Paneforge&, const QList<quint32>&) {
-                                 panel.actionRow(QStringLiteral("Hide"))->trigger();
-                             }},
+        WithdrawnRestoreCase{"hide", [](AppActionsPanel& panel, paneforge::Paneforge&,
+                                        const QList<quint32>&) { panel.actionRow(QStringLiteral("Hide"))->trigger(); }},
         // As the dock's Minimize All gesture asks it, with the windows as the package stores them.
         WithdrawnRestoreCase{"minimize_all",
                              [](AppActionsPanel&, paneforge::Paneforge& facade, const QList<quint32>& ids) {
