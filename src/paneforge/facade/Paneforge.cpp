@@ -42,6 +42,12 @@ Paneforge::Paneforge(platform::Platform& platform, QObject* parent)
             if (app.pid > 0) m_withdrawals.noteHidden(app.pid, app.isHidden);
         },
         Qt::DirectConnection);
+    connect(
+        &platform.workspace(), &platform::Workspace::applicationTerminated, this,
+        [this](const platform::RunningApp& app) {
+            if (app.pid > 0) m_withdrawals.forget(app.pid);
+        },
+        Qt::DirectConnection);
 
     ProcessWatcher& watcher = m_tracker->processWatcher();
     connect(&watcher, &ProcessWatcher::events, this, [this](const ProcessEvent& event) {

@@ -178,7 +178,9 @@ public:
     void minimize(const CapturedWindow& window, Done done = {});
     void minimizeAll(const QList<CapturedWindow>& windows, std::function<void()> done = {});
     void restore(const CapturedWindow& window, Done done = {});
-    void restoreAll(const QList<CapturedWindow>& windows, std::function<void()> done = {});
+    // `done` hears whether a hide or minimize given meanwhile withdrew one of the windows, which the caller then
+    // leaves alone.
+    void restoreAll(const QList<CapturedWindow>& windows, std::function<void(bool withdrawn)> done = {});
     // Whether the window is minimized afterwards.
     void toggleMinimized(const CapturedWindow& window, DoneWith<bool> done = {});
     void focus(const CapturedWindow& window, Done done = {});
@@ -333,12 +335,15 @@ private:
     void restoreStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
     void focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
     using Step = std::function<void(const CapturedWindow&, Done)>;
-    // A restore of the windows that stops once their applications are hidden or minimized again; `done` hears
-    // how many windows it left.
-    Step restoreWhileWanted(const QList<CapturedWindow>& windows, std::shared_ptr<int> withdrawn);
+    // The withdrawal counts of the windows and their applications now, for a restore asked now.
+    ApplicationWithdrawals::Unchanged noteRestore(const QList<CapturedWindow>& windows) const;
+    // A restore step that stops once its window is minimized or its application hidden again; it counts the
+    // windows it left in `withdrawn`.
+    Step restoreWhileWanted(ApplicationWithdrawals::Unchanged unchanged, std::shared_ptr<int> withdrawn);
     // The application's pid the withdrawals are counted under.
     std::int32_t withdrawalKey(std::int32_t pid) const;
-    void noteWithdrawn(const QList<CapturedWindow>& windows);
+    void noteMinimized(const QList<CapturedWindow>& windows);
+    void noteHidden(const CapturedWindow& window);
     // Runs the step for each window in order; a failure ends the run unless `keepGoing`.
     void runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done);
     // Claim, announce, steps, finish.

@@ -157,16 +157,21 @@ void Paneforge::focusStep(const CapturedWindow& window, const WindowManipulation
                      stillWanted);
 }
 
-Paneforge::Step Paneforge::restoreWhileWanted(const QList<CapturedWindow>& windows, std::shared_ptr<int> withdrawn) {
-    QList<std::int32_t> pids;
+ApplicationWithdrawals::Unchanged Paneforge::noteRestore(const QList<CapturedWindow>& windows) const {
+    QList<ApplicationWithdrawals::Subject> subjects;
     for (const CapturedWindow& window : windows)
-        pids.append(withdrawalKey(window.ownerPID));
-    const WindowManipulation::StillWanted stillWanted = m_withdrawals.unchangedSince(pids);
-    return [this, stillWanted, withdrawn](const CapturedWindow& window, Done done) {
+        subjects.append({withdrawalKey(window.ownerPID), window.id});
+    return m_withdrawals.unchangedSince(subjects);
+}
+
+Paneforge::Step Paneforge::restoreWhileWanted(ApplicationWithdrawals::Unchanged unchanged,
+                                              std::shared_ptr<int> withdrawn) {
+    return [this, unchanged, withdrawn](const CapturedWindow& window, Done done) {
+        const WindowManipulation::StillWanted stillWanted = [unchanged, id = window.id] { return unchanged(id); };
         restoreStep(window, stillWanted, [window, withdrawn, done](std::optional<WindowOperationError> error) {
             if (isWithdrawal(error)) {
                 ++*withdrawn;
-                Logger::debug(QStringLiteral("Left a window of a restore: its app was hidden or minimized since"),
+                Logger::debug(QStringLiteral("Left a window of a restore: it was minimized or its app hidden since"),
                               QStringLiteral("wid=%1").arg(window.id));
             }
             done(error);
@@ -180,12 +185,13 @@ std::int32_t Paneforge::withdrawalKey(std::int32_t pid) const {
     return app && app->pid > 0 ? app->pid : pid;
 }
 
-void Paneforge::noteWithdrawn(const QList<CapturedWindow>& windows) {
-    QSet<std::int32_t> pids;
+void Paneforge::noteMinimized(const QList<CapturedWindow>& windows) {
     for (const CapturedWindow& window : windows)
-        pids.insert(withdrawalKey(window.ownerPID));
-    for (std::int32_t pid : std::as_const(pids))
-        m_withdrawals.withdraw(pid);
+        m_withdrawals.minimize(withdrawalKey(window.ownerPID), window.id);
+}
+
+void Paneforge::noteHidden(const CapturedWindow& window) {
+    m_withdrawals.hide(withdrawalKey(window.ownerPID));
 }
 
 void Paneforge::runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done) {
@@ -223,7 +229,7 @@ void Paneforge::close(const CapturedWindow& window, Done done) {
 
 void Paneforge::minimize(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
-    noteWithdrawn({window});
+    noteMinimized({window});
     const Step step = std::bind_front(&Paneforge::minimizeStep, this);
     if (!m_tracksMinimizeTransitions) return step(window, done);
     runTransitionAction({window}, MinimizeTransition::Kind::minimize, step, false, done);
@@ -233,7 +239,7 @@ void Paneforge::minimizeAll(const QList<CapturedWindow>& windows, std::function<
     const Done finished = [done](std::optional<WindowOperationError>) {
         if (done) done();
     };
-    noteWithdrawn(windows);
+    noteMinimized(windows);
     const Step step = std::bind_front(&Paneforge::minimizeStep, this);
     if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
     runTransitionAction(windows, MinimizeTransition::Kind::minimize, step, true, finished);
@@ -241,29 +247,40 @@ void Paneforge::minimizeAll(const QList<CapturedWindow>& windows, std::function<
 
 void Paneforge::restore(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
+    const ApplicationWithdrawals::Unchanged unchanged = noteRestore({window});
     if (!m_tracksMinimizeTransitions)
-        return m_tracker->restore(window, finishOnMain(done),
-                                  m_withdrawals.unchangedSince({withdrawalKey(window.ownerPID)}));
+        return m_tracker->restore(window, finishOnMain(done), [unchanged, id = window.id] { return unchanged(id); });
     runTransitionAction({window}, MinimizeTransition::Kind::restore,
-                        restoreWhileWanted({window}, std::make_shared<int>(0)), false, done);
+                        restoreWhileWanted(unchanged, std::make_shared<int>(0)), false, done);
 }
 
-void Paneforge::restoreAll(const QList<CapturedWindow>& windows, std::function<void()> done) {
+void Paneforge::restoreAll(const QList<CapturedWindow>& windows, std::function<void(bool withdrawn)> done) {
     const auto withdrawn = std::make_shared<int>(0);
-    const qsizetype count = windows.size();
-    const Done finished = [withdrawn, count, done](std::optional<WindowOperationError>) {
+    const ApplicationWithdrawals::Unchanged unchanged = noteRestore(windows);
+    QList<std::uint32_t> ids;
+    for (const CapturedWindow& window : windows)
+        ids.append(window.id);
+    const Done finished = [withdrawn, unchanged, ids, done](std::optional<WindowOperationError>) {
+        // A withdrawal after the last step counts too: the caller's next step would undo it.
+        const bool anyWithdrawn = *withdrawn > 0 || !std::ranges::all_of(ids, unchanged);
         Logger::debug(QStringLiteral("Restore All ended"),
-                      QStringLiteral("windows=%1, left=%2").arg(count).arg(*withdrawn));
-        if (done) done();
+                      QStringLiteral("windows=%1, left=%2, withdrawn=%3")
+                          .arg(ids.size())
+                          .arg(*withdrawn)
+                          .arg(anyWithdrawn ? QStringLiteral("yes") : QStringLiteral("no")));
+        if (done) done(anyWithdrawn);
     };
-    const Step step = restoreWhileWanted(windows, withdrawn);
+    const Step step = restoreWhileWanted(unchanged, withdrawn);
     if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
     runTransitionAction(windows, MinimizeTransition::Kind::restore, step, true, finished);
 }
 
 void Paneforge::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
     if (!done) done = [](platform::Result<bool, WindowOperationError>) {};
-    if (!m_tracksMinimizeTransitions) return m_tracker->toggleMinimized(window, finishOnMainWith<bool>(done));
+    if (!m_tracksMinimizeTransitions) {
+        if (!window.isMinimized) noteMinimized({window});
+        return m_tracker->toggleMinimized(window, finishOnMainWith<bool>(done));
+    }
     const CapturedWindow current = storedWindow(window.id).value_or(window);
     // A toggle during a running transition of the window neither reverses nor repeats it.
     if (m_ownTransitionsInFlight.contains(current.id)) {
@@ -287,7 +304,7 @@ void Paneforge::focus(const CapturedWindow& window, Done done) {
 }
 
 void Paneforge::hideApplication(const CapturedWindow& window, Done done) {
-    noteWithdrawn({window});
+    noteHidden(window);
     m_tracker->hideApplication(window, finishOnMain(orNothing(std::move(done))));
 }
 
@@ -297,8 +314,11 @@ void Paneforge::unhideApplication(const CapturedWindow& window, Done done) {
 
 void Paneforge::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     if (!done) done = [](platform::Result<bool, WindowOperationError>) {};
-    if (!window.isOwnerHidden) noteWithdrawn({window});
-    m_tracker->toggleApplicationHidden(window, finishOnMainWith<bool>(done));
+    // The caller's copy may be older than a hide or unhide since.
+    CapturedWindow current = window;
+    current.isOwnerHidden = storedWindow(window.id).value_or(window).isOwnerHidden;
+    if (!current.isOwnerHidden) noteHidden(current);
+    m_tracker->toggleApplicationHidden(current, finishOnMainWith<bool>(done));
 }
 
 void Paneforge::enterFullScreen(const CapturedWindow& window, Done done) {

@@ -167,6 +167,37 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The service brings an app forward by restoring its windows, then activating it; a Hide given while the windows
+// come back stands, and the activation that would show one again is left out.
+TEST_F(AppActionsPanelX11Test, an_app_activation_that_restores_its_windows_then_a_hide_leaves_both_xterms_iconified) {
+    Xterm first, second;
+    ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
+    // Another app's window, which the test activates to know openbox has handled every request before it.
+    const auto other =
+        session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("OtherTerm")});
+    m_started.append(other.process);
+    ASSERT_TRUE(other.window) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return m_facade->storedWindow(first.window)->isMinimized && m_facade->storedWindow(second.window)->isMinimized;
+    }));
+    const auto app = m_facade->runningApplication(*m_facade->storedWindow(first.window));
+    ASSERT_TRUE(app);
+    paneforge::AppWindowState* state = m_facade->appStateForApplication(*app);
+    ASSERT_TRUE(state);
+
+    paneforge::test::LogLines log;
+    const auto restoreEnded = [&] { return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1; };
+    m_service->activateApplicationWindows(*state, *app);
+    m_platform->workspace().hide(app->pid);
+    ASSERT_TRUE(waitUntil(restoreEnded));
+    ASSERT_TRUE(session()
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(other.window)})
+                    .has_value());
+    EXPECT_TRUE(isIconic(first.window) && isIconic(second.window))
+        << "first iconic " << isIconic(first.window) << ", second iconic " << isIconic(second.window);
+}
+
 // From windows of their own: a restore shows its windows before it has finished focusing them, and a Hide given
 // in that moment would be checked against the restore's last steps rather than against itself.
 TEST_F(AppActionsPanelX11Test, hide_iconifies_every_xterm_of_the_app) {
