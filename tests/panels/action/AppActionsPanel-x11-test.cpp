@@ -57,13 +57,15 @@ protected:
         if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
         return {client.process, client.window};
     }
-    // The panel for the app of the window, once the package sees `windows` windows of it.
+    // The panel for the app of the window, once the package sees `windows` windows of it. The app is read again
+    // each time: the window may be stored before the workspace lists its process, or while it still counts it in
+    // an app whose last process is on its way out.
     std::unique_ptr<AppActionsPanel> panelFor(quint32 window, int windows) {
-        const auto stored = m_facade->storedWindow(window);
-        const std::optional<platform::RunningApp> app = stored ? m_facade->runningApplication(*stored) : std::nullopt;
-        if (!app) return nullptr;
+        std::optional<platform::RunningApp> app;
         if (!waitUntil([&] {
-                paneforge::AppWindowState* state = m_facade->appStateForApplication(*app);
+                const auto stored = m_facade->storedWindow(window);
+                app = stored ? m_facade->runningApplication(*stored) : std::nullopt;
+                paneforge::AppWindowState* state = app ? m_facade->appStateForApplication(*app) : nullptr;
                 return state && state->windowCount() == windows;
             }))
             return nullptr;
