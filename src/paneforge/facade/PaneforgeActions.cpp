@@ -246,8 +246,11 @@ void Paneforge::minimizeAll(const QList<CapturedWindow>& windows, std::function<
 }
 
 void Paneforge::restore(const CapturedWindow& window, Done done) {
-    done = orNothing(std::move(done));
     const ApplicationWithdrawals::Unchanged unchanged = noteRestore({window});
+    // A withdrawal after the last step counts too: the caller's activation would undo it.
+    done = [done = orNothing(std::move(done)), unchanged, id = window.id](std::optional<WindowOperationError> error) {
+        done(!error && !unchanged(id) ? withdrawal() : std::move(error));
+    };
     if (!m_tracksMinimizeTransitions)
         return m_tracker->restore(window, finishOnMain(done), [unchanged, id = window.id] { return unchanged(id); });
     runTransitionAction({window}, MinimizeTransition::Kind::restore,

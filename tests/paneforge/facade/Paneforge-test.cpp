@@ -833,6 +833,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoreThenOtherWindowMinimized,
                                            OtherWindowCase{"restore_all_with_transitions", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hide that comes once the restore has brought its window forward, before the caller hears the restore ended:
+// the caller, which would activate the app next, hears of it.
+TEST_F(PaneforgeTest, a_hide_just_after_a_restore_brought_the_window_back_is_reported_as_a_withdrawal) {
+    const auto first = addWindow(100, "Shopping list");
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(false);
+    run([&](auto done) { facade->minimize(stored(first), done); });
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized);
+    desktop.workspace().setFrontmost(200);
+    bool hid = false;
+    QObject::connect(
+        &desktop.workspace(), &platform::Workspace::applicationActivated, facade.get(),
+        [&](const platform::RunningApp& app) {
+            if (hid || app.pid != 100) return;
+            hid = true;
+            desktop.workspace().hide(100);
+        },
+        Qt::DirectConnection);
+    bool ended = false;
+    std::optional<WindowOperationError> error;
+    facade->restore(stored(first), [&](auto result) {
+        ended = true;
+        error = result;
+    });
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(hid) << "the restore never activated the app";
+    EXPECT_TRUE(isWithdrawal(error)) << (error ? describe(*error).toStdString() : "no error");
+}
+
 struct TitleCase {
     const char* name;
     QString windowTitle;
@@ -870,3 +900,4 @@ TEST(NormalizedTitle, drops_pieces_without_letters_or_digits) {
 
 } // namespace
 } // namespace paneforge
+
