@@ -19,13 +19,16 @@ namespace quayline::test {
 XvfbSession::XvfbSession(Options options)
     : m_picom(options.picom) {
     if (!startXvfb(options) || (!options.monitorsAfterManager && !splitIntoMonitors(options.monitors))) return;
-    // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
-    // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
-    // fluxbox too sets _NET_WORKAREA once it manages the screen.
+    // fluxbox sets _NET_WORKAREA once it manages the screen.
     const auto workAreaSet = [this] {
         const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
         return out && out->contains("=");
     };
+    // openbox sets its root properties, _NET_WORKAREA among them, before it manages the screen's windows and
+    // enters its event loop; a map request that comes meanwhile can be read then and left unhandled while the loop
+    // sleeps, until some later event wakes it. It is ready once it answers from its loop.
+    X11ServerProbe managerProbe(m_display);
+    const auto openboxReady = [&] { return workAreaSet() && managerProbe.managerAnsweredFrameExtents(); };
     using Manager = Options::Manager;
     if (options.windowManager && options.manager != Manager::openbox) {
         m_windowManagerHome = std::make_unique<QTemporaryDir>();
@@ -100,7 +103,7 @@ XvfbSession::XvfbSession(Options options)
         }
         if (!startHelperAndWait(QStringLiteral("openbox"),
                                 {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config},
-                                QStringLiteral("openbox to finish starting"), workAreaSet))
+                                QStringLiteral("openbox to answer from its event loop"), openboxReady))
             return;
     } else if (options.windowManager &&
                !startHelperAndWait(QStringLiteral("openbox"),
@@ -108,7 +111,7 @@ XvfbSession::XvfbSession(Options options)
                                        ? QStringList{QStringLiteral("--sm-disable")}
                                        : QStringList{QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
                                                      options.windowManagerConfigFile},
-                                   QStringLiteral("openbox to finish starting"), workAreaSet))
+                                   QStringLiteral("openbox to answer from its event loop"), openboxReady))
         return;
     if (options.monitorsAfterManager && !splitIntoMonitors(options.monitors)) return;
     if (options.compositor && !startCompositor()) return;
@@ -331,15 +334,7 @@ bool XvfbSession::startHelperAndWait(const QString& program, const QStringList& 
 
 QProcess* XvfbSession::startClient(const QString& program, const QStringList& arguments,
                                    std::chrono::milliseconds timeout) {
-    QProcess* process = startHelper(program, arguments);
-    if (!process) return nullptr;
-    const qint64 pid = process->processId();
-    if (waitUntil([&] { return visibleWindowOf(pid).has_value() || process->state() == QProcess::NotRunning; },
-                  timeout) &&
-        process->state() != QProcess::NotRunning)
-        return process;
-    m_error = QStringLiteral("%1 showed no window").arg(program);
-    return nullptr;
+    return startClientWindow(program, arguments, timeout).process;
 }
 
 std::optional<QByteArray> XvfbSession::run(const QString& program, const QStringList& arguments) const {
@@ -358,13 +353,23 @@ std::optional<QByteArray> XvfbSession::run(const QString& program, const QString
     return tool.readAllStandardOutput();
 }
 
-XvfbSession::StartedClient XvfbSession::startClientWindow(const QString& program, const QStringList& arguments) {
-    StartedClient client;
-    client.process = startClient(program, arguments);
-    if (!client.process) return client;
-    client.pid = pid_t(client.process->processId());
-    client.window = visibleWindowOf(client.pid).value_or(0);
-    return client;
+// The window the wait found is the one handed back: a search made again can fail on its own, as xdotool ends with an
+// error when a window it reads goes meanwhile.
+XvfbSession::StartedClient XvfbSession::startClientWindow(const QString& program, const QStringList& arguments,
+                                                          std::chrono::milliseconds timeout) {
+    QProcess* process = startHelper(program, arguments);
+    if (!process) return {};
+    const qint64 pid = process->processId();
+    std::optional<quint32> window;
+    if (waitUntil(
+            [&] {
+                return (window = visibleWindowOf(pid)).has_value() || process->state() == QProcess::NotRunning;
+            },
+            timeout) &&
+        window && process->state() != QProcess::NotRunning)
+        return {process, pid_t(pid), *window};
+    m_error = QStringLiteral("%1 showed no window").arg(program);
+    return {};
 }
 
 std::optional<quint32> XvfbSession::visibleWindowOf(qint64 pid) const {
