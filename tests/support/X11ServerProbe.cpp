@@ -180,6 +180,37 @@ void X11ServerProbe::roundTrip() {
     drain();
 }
 
+bool X11ServerProbe::managerAnsweredFrameExtents() {
+    if (!isValid()) return false;
+    if (!m_askingWindow) {
+        const auto intern = [this](const char* name) -> quint32 {
+            const auto atom = reply(xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr));
+            return atom ? atom->atom : 0;
+        };
+        m_requestFrameExtents = intern("_NET_REQUEST_FRAME_EXTENTS");
+        m_frameExtents = intern("_NET_FRAME_EXTENTS");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_askingWindow = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_askingWindow, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    const auto extents = reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_askingWindow, m_frameExtents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) return true;
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = m_askingWindow;
+    ask.type = m_requestFrameExtents;
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(m_connection);
+    return false;
+}
+
 void X11ServerProbe::flushApplicationConnection() {
     if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         xcb_flush(x11->connection());

@@ -70,6 +70,11 @@ public:
     // Waits until the server has handled everything asked of it so far, and handles what that brought.
     void roundTrip();
 
+    // Whether the window manager has answered a request for the frame it would give a window of ours
+    // (_NET_REQUEST_FRAME_EXTENTS); asked again while it has not. A manager answers only from its event loop, and
+    // each ask also wakes a loop that went to sleep over events it had read before it began.
+    bool managerAnsweredFrameExtents();
+
     // Hears the startup-notification messages sent to the root window from now on ("new: ID=…", "remove: …"),
     // each put together from its parts; startupMessages() holds them in the order they were completed.
     void watchStartupMessages();
@@ -84,6 +89,9 @@ private:
     uint8_t m_shapeEvent = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(const Event&)> m_handler;
+    quint32 m_askingWindow = 0; // the window whose frame extents are asked for, once made
+    quint32 m_requestFrameExtents = 0;
+    quint32 m_frameExtents = 0;
     quint32 m_startupBegin = 0; // _NET_STARTUP_INFO_BEGIN and _NET_STARTUP_INFO, once watched
     quint32 m_startupMore = 0;
     QHash<quint32, QByteArray> m_startupParts; // by sender window, until its nul

@@ -19,13 +19,16 @@ namespace quayline::test {
 XvfbSession::XvfbSession(Options options)
     : m_picom(options.picom) {
     if (!startXvfb(options) || (!options.monitorsAfterManager && !splitIntoMonitors(options.monitors))) return;
-    // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
-    // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
-    // fluxbox too sets _NET_WORKAREA once it manages the screen.
+    // fluxbox sets _NET_WORKAREA once it manages the screen.
     const auto workAreaSet = [this] {
         const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
         return out && out->contains("=");
     };
+    // openbox sets its root properties, _NET_WORKAREA among them, before it manages the screen's windows and
+    // enters its event loop; a map request that comes meanwhile can be read then and left unhandled while the loop
+    // sleeps, until some later event wakes it. It is ready once it answers from its loop.
+    X11ServerProbe managerProbe(m_display);
+    const auto openboxReady = [&] { return workAreaSet() && managerProbe.managerAnsweredFrameExtents(); };
     using Manager = Options::Manager;
     if (options.windowManager && options.manager != Manager::openbox) {
         m_windowManagerHome = std::make_unique<QTemporaryDir>();
@@ -100,7 +103,7 @@ XvfbSession::XvfbSession(Options options)
         }
         if (!startHelperAndWait(QStringLiteral("openbox"),
                                 {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config},
-                                QStringLiteral("openbox to finish starting"), workAreaSet))
+                                QStringLiteral("openbox to answer from its event loop"), openboxReady))
             return;
     } else if (options.windowManager &&
                !startHelperAndWait(QStringLiteral("openbox"),
@@ -108,7 +111,7 @@ XvfbSession::XvfbSession(Options options)
                                        ? QStringList{QStringLiteral("--sm-disable")}
                                        : QStringList{QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
                                                      options.windowManagerConfigFile},
-                                   QStringLiteral("openbox to finish starting"), workAreaSet))
+                                   QStringLiteral("openbox to answer from its event loop"), openboxReady))
         return;
     if (options.monitorsAfterManager && !splitIntoMonitors(options.monitors)) return;
     if (options.compositor && !startCompositor()) return;
