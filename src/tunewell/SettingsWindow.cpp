@@ -186,12 +186,22 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::FocusIn) m_activatedSinceExposed = true;
     if (watched == windowHandle() && event->type() == QEvent::Expose && m_awaitingMap && windowHandle()->isExposed()) {
         m_awaitingMap = false;
         // The decorations are known now: centre the whole frame, not only the content. A size that changed since
         // the placement is the user's (or the window manager's) and is kept where it is.
         if (frameMargins() != m_placedWithFrame && size() == m_placedSize) place();
-        bringToFront();
+        // A manager that focuses the windows it maps has made it active already, and a busy program may see the map
+        // only after the user has gone on to another window: the events that came after the map are handled first,
+        // and a window activated meanwhile is not brought forward again.
+        m_activatedSinceExposed = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_activatedSinceExposed && isVisible()) bringToFront();
+            },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -86,6 +86,7 @@ private:
     QMargins m_placedWithFrame;
     QSize m_placedSize;
     bool m_awaitingMap = false;
+    bool m_activatedSinceExposed = false; // active at some moment since its map was seen
     bool m_awaitingFrame = false;
     bool m_strandRecheckPending = false;
     bool m_closingByUser = false;

@@ -2,6 +2,7 @@
 
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "support/X11ServerProbe.h"
 #include "tunewell/SettingsKit.h"
 
 #include <QDeadlineTimer>
@@ -120,6 +121,19 @@ protected:
         const auto id = quint32(window->winId());
         return waitUntil([&] { return activeWindow() == id; }) ? id : 0;
     }
+    // Polls without running the event loop: the program hears nothing the server sends it meanwhile.
+    static bool blockedUntil(const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!condition())
+            if (deadline.hasExpired()) return false;
+        return true;
+    }
+    bool isViewable(quint32 window) const {
+        return session()
+            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+            .value_or(QByteArray())
+            .contains("IsViewable");
+    }
     int liveContents() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return int(std::count_if(m_contents.cbegin(), m_contents.cend(), [](const auto& c) { return !c.isNull(); }));
@@ -187,18 +201,7 @@ TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) 
     // The window maps once the manager has told the frame it will add, which the program hears on its event loop.
     ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
     // Polled without the event loop, so the program sees its map only after the resize took effect.
-    const auto blockedUntil = [](const std::function<bool()>& condition) {
-        const QDeadlineTimer deadline(std::chrono::seconds(20));
-        while (!condition())
-            if (deadline.hasExpired()) return false;
-        return true;
-    };
-    ASSERT_TRUE(blockedUntil([&] {
-        return session()
-            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
-            .value_or(QByteArray())
-            .contains("IsViewable");
-    }));
+    ASSERT_TRUE(blockedUntil([&] { return isViewable(window); }));
     ASSERT_TRUE(
         tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"), QStringLiteral("900")}));
     ASSERT_TRUE(blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); }));
@@ -208,6 +211,29 @@ TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) 
         waitUntil([&] { return handle->isExposed() && m_manager->window()->size() == clientArea(window).size(); }));
     EXPECT_EQ(clientArea(window).size(), QSize(760, 900))
         << clientArea(window).width() << "x" << clientArea(window).height();
+}
+
+// openbox makes a window it maps active; a program busy as its window maps may see the map only after the user has
+// gone back to another window: the activation due once the window shows does not take the focus back.
+TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_leaves_a_later_choice_alone) {
+    m_manager->show();
+    const auto window = quint32(m_manager->window()->winId());
+    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
+    quayline::test::X11ServerProbe::flushApplicationConnection();
+    ASSERT_TRUE(blockedUntil([&] { return isViewable(window) && activeWindow() == window; }))
+        << "the manager activated the window as it mapped it";
+    ASSERT_TRUE(tool({QStringLiteral("windowactivate"), QString::number(m_xterm)}));
+    ASSERT_TRUE(blockedUntil([&] { return activeWindow() == m_xterm; }));
+
+    // Now the program hears the map, and does what that asks for.
+    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->windowHandle()->isExposed(); }));
+    QCoreApplication::sendPostedEvents();
+    // The manager has handled what the program sent it once it answers a later request.
+    quayline::test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(waitUntil([&] { return probe.managerAnsweredFrameExtents(); }));
+    const auto focused = session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    EXPECT_EQ(focused.value_or(QByteArray()).trimmed().toUInt(), m_xterm) << "the focus went back to the window";
+    EXPECT_EQ(activeWindow(), m_xterm);
 }
 
 TEST_F(SettingsWindowX11Test, ctrl_w_closes_and_destroys_the_content_but_ctrl_shift_w_does_not) {
@@ -225,12 +251,7 @@ TEST_F(SettingsWindowX11Test, ctrl_w_closes_and_destroys_the_content_but_ctrl_sh
 
     ASSERT_TRUE(tool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
     EXPECT_TRUE(waitUntil([&] { return !m_manager->isVisible() && liveContents() == 0; }));
-    EXPECT_TRUE(waitUntil([&] {
-        return !session()
-                    .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
-                    .value_or(QByteArray())
-                    .contains("IsViewable");
-    })) << "unmapped";
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(window); })) << "unmapped";
 }
 
 TEST_F(SettingsWindowX11Test, a_reopen_after_a_resize_restores_the_size_recentres_and_starts_fresh) {
