@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -213,20 +214,32 @@ TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) 
         << clientArea(window).width() << "x" << clientArea(window).height();
 }
 
-// openbox makes a window it maps active; a program busy as its window maps may see the map only after the user has
-// gone back to another window: the activation due once the window shows does not take the focus back.
+// openbox makes a window it maps active; a program slow to handle its first expose (the first paint of its content)
+// may go on only after the user has gone back to another window: the activation due once the window shows does not
+// take the focus back.
 TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_leaves_a_later_choice_alone) {
     m_manager->show();
     const auto window = quint32(m_manager->window()->winId());
-    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
-    quayline::test::X11ServerProbe::flushApplicationConnection();
-    ASSERT_TRUE(blockedUntil([&] { return isViewable(window) && activeWindow() == window; }))
-        << "the manager activated the window as it mapped it";
-    ASSERT_TRUE(tool({QStringLiteral("windowactivate"), QString::number(m_xterm)}));
-    ASSERT_TRUE(blockedUntil([&] { return activeWindow() == m_xterm; }));
-
-    // Now the program hears the map, and does what that asks for.
-    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->windowHandle()->isExposed(); }));
+    QWindow* handle = m_manager->window()->windowHandle();
+    bool wentBack = false;
+    // Run as the program starts on its first expose, before the window's own handling of it.
+    struct SlowFirstExpose : QObject {
+        std::function<void()> meanwhile;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && meanwhile)
+                std::exchange(meanwhile, nullptr)();
+            return false;
+        }
+    } slow;
+    slow.meanwhile = [&] {
+        wentBack = blockedUntil([&] { return activeWindow() == window; }) &&
+                   tool({QStringLiteral("windowactivate"), QString::number(m_xterm)}) &&
+                   blockedUntil([&] { return activeWindow() == m_xterm; });
+    };
+    handle->installEventFilter(&slow);
+    ASSERT_TRUE(waitUntil([&] { return handle->isExposed(); }));
+    handle->removeEventFilter(&slow);
+    ASSERT_TRUE(wentBack) << "the manager activated the window as it mapped it, and the xterm was activated then";
     QCoreApplication::sendPostedEvents();
     // The manager has handled what the program sent it once it answers a later request.
     quayline::test::X11ServerProbe probe(session().display());
