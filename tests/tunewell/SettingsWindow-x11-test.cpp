@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -33,6 +32,18 @@ public:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_W) ++presses;
         if (key == Qt::Key_F12 && presses > 0) ++laterPresses;
+        return false;
+    }
+};
+
+// Runs its work once, on the first real expose of the window it watches and before the window's own handling of it:
+// a program slow to get there (the first paint of its content) while the user goes on.
+class SlowFirstExpose : public QObject {
+public:
+    std::function<void()> meanwhile;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && meanwhile)
+            std::exchange(meanwhile, nullptr)();
         return false;
     }
 };
@@ -129,6 +140,25 @@ protected:
             if (deadline.hasExpired()) return false;
         return true;
     }
+    // Shows the window and runs `meanwhile` inside its first expose, before the window's own handling of it (the
+    // filter installed last runs first); false when the window never showed.
+    bool showSlowToSeeItsMap(const std::function<void()>& meanwhile) {
+        m_manager->show();
+        QWindow* handle = m_manager->window()->windowHandle();
+        SlowFirstExpose slow;
+        slow.meanwhile = meanwhile;
+        handle->installEventFilter(&slow);
+        const bool exposed = waitUntil([&] { return handle->isExposed(); });
+        handle->removeEventFilter(&slow);
+        return exposed && !slow.meanwhile;
+    }
+    // Once the program's answer to its map, asked for at its first expose, has come: the front process answers in
+    // the order asked.
+    bool programDecided(quint32 window) {
+        bool answered = false;
+        m_platform->frontProcess().whenFocusKnown(window, [&](bool) { answered = true; });
+        return waitUntil([&] { return answered; });
+    }
     bool isViewable(quint32 window) const {
         return session()
             .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
@@ -197,19 +227,18 @@ TEST_F(SettingsWindowX11Test, a_resize_below_the_minimum_is_held_at_it) {
 // The window manager can hand the window to the user, mapped and framed, before the program has seen it mapped;
 // a resize in that gap is the user's, not undone once the program sees its decorations.
 TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) {
-    m_manager->show();
-    const auto window = quint32(m_manager->window()->winId());
-    // The window maps once the manager has told the frame it will add, which the program hears on its event loop.
-    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
-    // Polled without the event loop, so the program sees its map only after the resize took effect.
-    ASSERT_TRUE(blockedUntil([&] { return isViewable(window); }));
-    ASSERT_TRUE(
-        tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"), QStringLiteral("900")}));
-    ASSERT_TRUE(blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); }));
-    QWindow* handle = m_manager->window()->windowHandle();
+    quint32 window = 0;
+    bool resized = false;
+    ASSERT_TRUE(showSlowToSeeItsMap([&] {
+        window = quint32(m_manager->window()->winId());
+        resized = blockedUntil([&] { return isViewable(window); }) &&
+                  tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"),
+                        QStringLiteral("900")}) &&
+                  blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); });
+    }));
+    ASSERT_TRUE(resized) << "the user resized the window before the program saw its map";
     // Settled: the program has seen its map and asks for no other size than the server has.
-    ASSERT_TRUE(
-        waitUntil([&] { return handle->isExposed() && m_manager->window()->size() == clientArea(window).size(); }));
+    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->size() == clientArea(window).size(); }));
     EXPECT_EQ(clientArea(window).size(), QSize(760, 900))
         << clientArea(window).width() << "x" << clientArea(window).height();
 }
@@ -218,29 +247,16 @@ TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) 
 // may go on only after the user has gone back to another window: the activation due once the window shows does not
 // take the focus back.
 TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_leaves_a_later_choice_alone) {
-    m_manager->show();
-    const auto window = quint32(m_manager->window()->winId());
-    QWindow* handle = m_manager->window()->windowHandle();
+    quint32 window = 0;
     bool wentBack = false;
-    // Run as the program starts on its first expose, before the window's own handling of it.
-    struct SlowFirstExpose : QObject {
-        std::function<void()> meanwhile;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && meanwhile)
-                std::exchange(meanwhile, nullptr)();
-            return false;
-        }
-    } slow;
-    slow.meanwhile = [&] {
+    ASSERT_TRUE(showSlowToSeeItsMap([&] {
+        window = quint32(m_manager->window()->winId());
         wentBack = blockedUntil([&] { return activeWindow() == window; }) &&
                    tool({QStringLiteral("windowactivate"), QString::number(m_xterm)}) &&
                    blockedUntil([&] { return activeWindow() == m_xterm; });
-    };
-    handle->installEventFilter(&slow);
-    ASSERT_TRUE(waitUntil([&] { return handle->isExposed(); }));
-    handle->removeEventFilter(&slow);
+    }));
     ASSERT_TRUE(wentBack) << "the manager activated the window as it mapped it, and the xterm was activated then";
-    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(programDecided(window));
     // The manager has handled what the program sent it once it answers a later request.
     quayline::test::X11ServerProbe probe(session().display());
     ASSERT_TRUE(waitUntil([&] { return probe.managerAnsweredFrameExtents(); }));
