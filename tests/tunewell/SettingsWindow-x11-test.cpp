@@ -5,6 +5,7 @@
 #include "support/X11ServerProbe.h"
 #include "tunewell/SettingsKit.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -43,6 +45,22 @@ public:
     std::function<void()> meanwhile;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return false;
+    }
+};
+
+// Runs its work once, as the program is about to hear that the server mapped the window: before Qt handles the map,
+// and so before any event that came after it.
+class BeforeTheMapIsHeard : public QAbstractNativeEventFilter {
+public:
+    quint32 window = 0;
+    std::function<void()> meanwhile;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !meanwhile) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
             std::exchange(meanwhile, nullptr)();
         return false;
     }
@@ -227,16 +245,22 @@ TEST_F(SettingsWindowX11Test, a_resize_below_the_minimum_is_held_at_it) {
 // The window manager can hand the window to the user, mapped and framed, before the program has seen it mapped;
 // a resize in that gap is the user's, not undone once the program sees its decorations.
 TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) {
-    quint32 window = 0;
+    m_manager->show();
+    const auto window = quint32(m_manager->window()->winId());
+    BeforeTheMapIsHeard early;
+    early.window = window;
     bool resized = false;
-    ASSERT_TRUE(showSlowToSeeItsMap([&] {
-        window = quint32(m_manager->window()->winId());
+    early.meanwhile = [&] {
         resized = blockedUntil([&] { return isViewable(window); }) &&
                   tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"),
                         QStringLiteral("900")}) &&
                   blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); });
-    }));
-    ASSERT_TRUE(resized) << "the user resized the window before the program saw its map";
+    };
+    qApp->installNativeEventFilter(&early);
+    QWindow* handle = m_manager->window()->windowHandle();
+    const bool exposed = waitUntil([&] { return handle->isExposed(); });
+    qApp->removeNativeEventFilter(&early);
+    ASSERT_TRUE(exposed && resized) << "the user resized the window before the program heard of its map";
     // Settled: the program has seen its map and asks for no other size than the server has.
     ASSERT_TRUE(waitUntil([&] { return m_manager->window()->size() == clientArea(window).size(); }));
     EXPECT_EQ(clientArea(window).size(), QSize(760, 900))
