@@ -35,10 +35,7 @@ QByteArray fileBytes(const QString& path) {
 
 class BackupRestoreRun : public SettingsWindowRun {
 protected:
-    QString debugLog() const {
-        return m_folder.fileLocations().temporaryDirectory().value_or(QString()) +
-               QStringLiteral("/VovudidaZov-Debug.log");
-    }
+    QString debugLog() const { return m_folder.debugLogPath(); }
     int rebuilds() const { return int(fileBytes(debugLog()).count("[Screen] rebuildWindows")); }
     QString exportPath(const char* name) const {
         return m_folder.fileLocations().roots().dataHome + u'/' + QLatin1String(name);

@@ -86,10 +86,7 @@ protected:
         if (writer >= 0) ::close(writer);
     }
 
-    QString log() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(m_folder.debugLog()); }
     // Whether a window of the program is mapped: its dock, whose pinned icons have asked for their entries.
     bool showsAWindow() const {
         const auto out =

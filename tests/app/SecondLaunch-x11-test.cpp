@@ -88,12 +88,7 @@ TEST_F(SecondLaunch, a_copy_that_answers_late_is_handed_over_to_and_keeps_its_de
     ASSERT_TRUE(writePreferences(configHome(),
                                  QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
-    const QString logPath =
-        m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
-    const auto log = [&] {
-        QFile file(logPath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    const auto log = [&] { return m_folder.debugLog(); };
     ASSERT_TRUE(waitUntil([&] { return log().contains("[Launch] step 5"); }, helperStartTimeout))
         << "the running copy logged no launch";
     const QByteArray earlier = log();

@@ -566,12 +566,7 @@ TEST_F(SettingsWindowRun, dock_orientation_left_rebuilds_the_dock_once_along_the
     QRect inside;
     QRect row;
     ASSERT_NO_FATAL_FAILURE(openSettingsAndLightTheRowOf(QStringLiteral("dock orientation"), inside, row));
-    const QString log =
-        m_folder.fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
-    const auto rebuilds = [&] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("[Screen] rebuildWindows")) : 0;
-    };
+    const auto rebuilds = [&] { return int(m_folder.debugLog().count("[Screen] rebuildWindows")); };
     const int before = rebuilds();
 
     // The pop-up of edges stands at the row's trailing end; it opens on the current one, Bottom, and Left is next.
@@ -1387,10 +1382,7 @@ TEST_F(SettingsWindowRunWithALateTray,
                                                               "'debugModeEnabled': True}")));
     ASSERT_NO_FATAL_FAILURE(launch());
     // Once the program has set its status item up, which it does after the docks' first frame.
-    const auto statusItemStepDone = [&] {
-        QFile log(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains("[Init] step 11");
-    };
+    const auto statusItemStepDone = [&] { return m_folder.debugLog().contains("[Init] step 11"); };
     ASSERT_TRUE(waitUntil(statusItemStepDone, helperStartTimeout)) << "the program never came to its status item";
     ASSERT_TRUE(session().startTray()) << session().errorMessage().toStdString();
     ASSERT_NO_FATAL_FAILURE(chooseSettingsFromTheTray());

@@ -182,10 +182,7 @@ protected:
                                                        background.name(), QStringLiteral("-geometry"), geometry}));
         return m_terms.back().window;
     }
-    QByteArray debugLog() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray debugLog() const { return m_folder.debugLog(); }
     // The switcher's panel: a window of ours of a panel's size other than the dock and the settings window.
     std::optional<QRect> switcherPanel() const {
         for (const quint32 window : windowsOfQuayline(session(), true)) {

@@ -225,11 +225,7 @@ protected:
         return 0;
     }
 
-    QString debugLog() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll());
-    }
+    QString debugLog() const { return QString::fromUtf8(m_folder.debugLog()); }
     // What the program's debug log says of its overlap avoidance.
     QString overlapLog() const { return debugLog().split(u'\n').filter(QStringLiteral("verlap")).join(u'\n'); }
 

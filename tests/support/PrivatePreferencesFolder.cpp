@@ -26,4 +26,13 @@ PrivatePreferencesFolder::PrivatePreferencesFolder() {
     m_locations.emplace(std::move(roots));
 }
 
+QString PrivatePreferencesFolder::debugLogPath() const {
+    return fileLocations().temporaryDirectory().value_or(QString()) + QStringLiteral("/VovudidaZov-Debug.log");
+}
+
+QByteArray PrivatePreferencesFolder::debugLog() const {
+    QFile file(debugLogPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace quayline::test

@@ -23,6 +23,9 @@ public:
     bool isValid() const { return m_locations.has_value(); }
     QString path() const { return m_root.path(); }
     const platform::FileLocations& fileLocations() const { return *m_locations; }
+    // The debug log a program started over this folder writes, and the log as it stands (empty before it writes one).
+    QString debugLogPath() const;
+    QByteArray debugLog() const;
 
 private:
     QTemporaryDir m_root;

@@ -18,6 +18,13 @@ template <class T> Reply<T> reply(T* raw) {
     return Reply<T>(raw, &std::free);
 }
 
+// The atom of `name`; 0 when the server did not answer.
+quint32 internAtom(xcb_connection_t* connection, const char* name) {
+    const auto atom =
+        reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr));
+    return atom ? atom->atom : 0;
+}
+
 } // namespace
 
 X11ServerProbe::X11ServerProbe(const QString& display)
@@ -40,11 +47,10 @@ bool X11ServerProbe::isValid() const {
 
 bool X11ServerProbe::hasSelectionOwner(const char* selection) const {
     if (!isValid()) return false;
-    const auto atom = reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(selection)), selection), nullptr));
+    const quint32 atom = internAtom(m_connection, selection);
     if (!atom) return false;
     const auto owner =
-        reply(xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr));
+        reply(xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
@@ -157,13 +163,8 @@ void X11ServerProbe::watch(quint32 window) {
 
 void X11ServerProbe::watchStartupMessages() {
     if (!isValid()) return;
-    const auto intern = [this](const char* name) -> quint32 {
-        const auto atom = reply(xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr));
-        return atom ? atom->atom : 0;
-    };
-    m_startupBegin = intern("_NET_STARTUP_INFO_BEGIN");
-    m_startupMore = intern("_NET_STARTUP_INFO");
+    m_startupBegin = internAtom(m_connection, "_NET_STARTUP_INFO_BEGIN");
+    m_startupMore = internAtom(m_connection, "_NET_STARTUP_INFO");
     // The messages go to the root window with the property-change mask.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
@@ -183,13 +184,8 @@ void X11ServerProbe::roundTrip() {
 bool X11ServerProbe::managerAnsweredFrameExtents() {
     if (!isValid()) return false;
     if (!m_askingWindow) {
-        const auto intern = [this](const char* name) -> quint32 {
-            const auto atom = reply(xcb_intern_atom_reply(
-                m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr));
-            return atom ? atom->atom : 0;
-        };
-        m_requestFrameExtents = intern("_NET_REQUEST_FRAME_EXTENTS");
-        m_frameExtents = intern("_NET_FRAME_EXTENTS");
+        m_requestFrameExtents = internAtom(m_connection, "_NET_REQUEST_FRAME_EXTENTS");
+        m_frameExtents = internAtom(m_connection, "_NET_FRAME_EXTENTS");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_askingWindow = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_askingWindow, m_root, 0, 0, 1, 1, 0,

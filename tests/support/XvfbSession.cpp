@@ -334,15 +334,7 @@ bool XvfbSession::startHelperAndWait(const QString& program, const QStringList& 
 
 QProcess* XvfbSession::startClient(const QString& program, const QStringList& arguments,
                                    std::chrono::milliseconds timeout) {
-    QProcess* process = startHelper(program, arguments);
-    if (!process) return nullptr;
-    const qint64 pid = process->processId();
-    if (waitUntil([&] { return visibleWindowOf(pid).has_value() || process->state() == QProcess::NotRunning; },
-                  timeout) &&
-        process->state() != QProcess::NotRunning)
-        return process;
-    m_error = QStringLiteral("%1 showed no window").arg(program);
-    return nullptr;
+    return startClientWindow(program, arguments, timeout).process;
 }
 
 std::optional<QByteArray> XvfbSession::run(const QString& program, const QStringList& arguments) const {
@@ -361,13 +353,23 @@ std::optional<QByteArray> XvfbSession::run(const QString& program, const QString
     return tool.readAllStandardOutput();
 }
 
-XvfbSession::StartedClient XvfbSession::startClientWindow(const QString& program, const QStringList& arguments) {
-    StartedClient client;
-    client.process = startClient(program, arguments);
-    if (!client.process) return client;
-    client.pid = pid_t(client.process->processId());
-    client.window = visibleWindowOf(client.pid).value_or(0);
-    return client;
+// The window the wait found is the one handed back: a search made again can fail on its own, as xdotool ends with an
+// error when a window it reads goes meanwhile.
+XvfbSession::StartedClient XvfbSession::startClientWindow(const QString& program, const QStringList& arguments,
+                                                          std::chrono::milliseconds timeout) {
+    QProcess* process = startHelper(program, arguments);
+    if (!process) return {};
+    const qint64 pid = process->processId();
+    std::optional<quint32> window;
+    if (waitUntil(
+            [&] {
+                return (window = visibleWindowOf(pid)).has_value() || process->state() == QProcess::NotRunning;
+            },
+            timeout) &&
+        window && process->state() != QProcess::NotRunning)
+        return {process, pid_t(pid), *window};
+    m_error = QStringLiteral("%1 showed no window").arg(program);
+    return {};
 }
 
 std::optional<quint32> XvfbSession::visibleWindowOf(qint64 pid) const {

@@ -78,7 +78,8 @@ public:
         pid_t pid = 0;
         quint32 window = 0;
     };
-    StartedClient startClientWindow(const QString& program, const QStringList& arguments);
+    StartedClient startClientWindow(const QString& program, const QStringList& arguments,
+                                    std::chrono::milliseconds timeout = helperStartTimeout);
 
     // xcompmgr (or picom), until it owns the compositing selection; and ended, until the selection has no owner. A test
     // that must see the stop before anything already queued runs stops it without running the event loop.

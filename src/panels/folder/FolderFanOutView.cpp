@@ -1,5 +1,6 @@
 #include "panels/folder/FolderFanOutView.h"
 
+#include "core/DebugLogger.h"
 #include "core/SafeLocalizedFormat.h"
 #include "core/ScaledFont.h"
 #include "core/SymbolCatalog.h"
@@ -302,6 +303,11 @@ void FolderFanOutView::setDisplayItems(std::vector<DockItem> items, Motion motio
         const double width = canvas ? double(canvas->width()) : 0;
         m_slideFrom = (motion == Motion::enter ? 1 : -1) * std::max(width, 240.0);
         startMotion(m_slide, 0, navigationResponse, navigationDamping);
+        m_slideFrames = 0;
+        m_slideUnderway = m_slide.isMoving(now());
+        if (m_slideUnderway)
+            DebugLogger::log(QStringLiteral("[FolderPanel] level slide"),
+                             QStringLiteral("from=%1 depth=%2").arg(m_slideFrom).arg(m_navigationStack.size()));
     }
     applyMotion();
     Q_EMIT displayChanged();
@@ -356,6 +362,15 @@ void FolderFanOutView::applyMotion(double t) {
     if (!resorting) m_cellShift.clear();
 
     // The entries of a level coming in.
+    if (m_slideUnderway) {
+        if (m_slide.isMoving(t)) {
+            ++m_slideFrames;
+        } else {
+            m_slideUnderway = false;
+            DebugLogger::log(QStringLiteral("[FolderPanel] level slide at rest"),
+                             QStringLiteral("frames=%1").arg(m_slideFrames));
+        }
+    }
     if (grid) {
         const double p = m_slide.isMoving(t) ? m_slide.value(t) : 1;
         grid->setTransform(p >= 1 ? QTransform() : QTransform::fromTranslate(m_slideFrom * (1 - p), 0));

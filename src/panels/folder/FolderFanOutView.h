@@ -224,6 +224,8 @@ private:
     SpringMotion m_resort{1};
     SpringMotion m_slide{1};
     double m_slideFrom = 0;                             // the list's horizontal offset at the start of a level change
+    bool m_slideUnderway = false;                       // from the start of a level change until its rest frame
+    int m_slideFrames = 0;                              // frames drawn on the way, for the debug log
     std::vector<std::pair<QString, QPointF>> m_cellShift; // by item id: old place − new place
     class PickerEffect;
     PickerEffect* m_pickerEffect = nullptr; // owned by the picker

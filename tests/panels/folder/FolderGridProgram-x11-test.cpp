@@ -1,6 +1,7 @@
 // The quayline program with a pinned folder shown as a grid, started as a new user is: a click on the folder's
 // icon opens the grid panel, and a click on its subfolder's cell slides the subfolder's cells in along the spring
-// (slowed down by the animation speed, so that a few looks catch them on their way) until they rest.
+// until they rest where the folder's cells were. The slide's start and rest are read from the program's debug log:
+// a loaded machine grabs the screen more slowly than the slide runs, so no look need catch it on the way.
 
 #include "support/ProgramDock.h"
 #include "support/ProgramDockTest.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -40,6 +42,14 @@ int leftmostCellColumn(const QImage& screen, const QRect& section) {
     return -1;
 }
 
+// The lines of the program's debug log that hold `tag`, as it stands.
+QList<QByteArray> debugLogLines(const test::PrivatePreferencesFolder& folder, const QByteArray& tag) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : folder.debugLog().split('\n'))
+        if (line.contains(tag)) lines.append(line);
+    return lines;
+}
+
 TEST_F(FolderGridProgramX11Test, a_subfolder_entered_in_the_grid_slides_its_cells_in_and_comes_to_rest) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -51,11 +61,10 @@ TEST_F(FolderGridProgramX11Test, a_subfolder_entered_in_the_grid_slides_its_cell
     QJsonArray pinned;
     pinned.append(QJsonObject{{"folder", QJsonObject{{"path", folder.path()}, {"name", QStringLiteral("Pinned")}}}});
     session().run("xdotool", {"mousemove", "640", "100"});
-    // At a quarter of the speed the slide takes about 1.2 s.
     const QString window =
         launch(test::defaultProfileEntry(pinned) +
                QStringLiteral(", 'folderViewStyle': 'grid', 'folderClickShowsContents': True, "
-                              "'globalAnimationSpeed': 0.25"));
+                              "'debugModeEnabled': True"));
     ASSERT_FALSE(window.isEmpty());
     std::optional<QRect> bar;
     QImage screen;
@@ -72,38 +81,48 @@ TEST_F(FolderGridProgramX11Test, a_subfolder_entered_in_the_grid_slides_its_cell
     QRect frame;
     QRect section;
     int resting = -1;
+    QImage folderLook;
     ASSERT_TRUE(test::waitUntil(
         [&] {
             frame = test::windowFrame(session(), panel);
             section = QRect(frame.left() + 16, frame.bottom() - 76, frame.width() - 32, 36);
-            const int first = leftmostCellColumn(test::grabRootWindow(session()), section);
+            const QImage screen = test::grabRootWindow(session());
+            const int first = leftmostCellColumn(screen, section);
             const bool same = first >= 0 && first == resting;
             resting = first;
+            folderLook = screen.copy(section);
             return same;
         },
         test::helperStartTimeout))
         << "the grid panel did not settle";
     ASSERT_LT(resting, section.center().x()) << "the cell sits at the leading side";
+    const qsizetype slidesBefore = debugLogLines(m_folder, "[FolderPanel] level slide - ").size();
 
     session().run("xdotool", {"mousemove", QString::number(frame.left() + 48), QString::number(frame.bottom() - 50)});
     session().run("xdotool", {"click", "1"});
     // Off the cell, over the panel's header, so that no hover marks the cell that comes in.
     session().run("xdotool", {"mousemove", QString::number(frame.left() + 120), QString::number(frame.top() + 28)});
-    // The subfolder's one cell comes in from the trailing side and ends where "Sub" was.
-    int onTheWay = 0;
+    // The subfolder's one cell comes in from the trailing side, and once it rests the screen shows it where "Sub"
+    // was (its icon is another than the folder's).
+    QList<QByteArray> slides;
+    ASSERT_TRUE(test::waitUntil([&] {
+        slides = debugLogLines(m_folder, "[FolderPanel] level slide - ");
+        return slides.size() > slidesBefore;
+    })) << "the subfolder did not slide in";
+    EXPECT_TRUE(slides.back().contains(" - from=") && !slides.back().contains(" - from=-") &&
+                slides.back().endsWith(" depth=1"))
+        << slides.back().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !debugLogLines(m_folder, "[FolderPanel] level slide at rest").isEmpty(); }))
+        << "the slide did not come to rest";
     int last = -2;
-    int steady = 0;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const int first = leftmostCellColumn(test::grabRootWindow(session()), section);
-            if (first > resting + 16) ++onTheWay;
-            steady = first == last ? steady + 1 : 0;
-            last = first;
-            return onTheWay > 0 && steady >= 3;
-        },
-        10s))
-        << "looks on the way: " << onTheWay << ", last leftmost column " << last;
-    EXPECT_NEAR(last, resting, 6) << "the cell ends at the grid's first place (the icons differ a little in shape)";
+    bool folderShows = true;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage screen = test::grabRootWindow(session());
+        last = leftmostCellColumn(screen, section);
+        folderShows = screen.copy(section) == folderLook;
+        return !folderShows && std::abs(last - resting) <= 6; // the icons differ a little in shape
+    })) << "leftmost column " << last << " (the folder's " << resting << "), the folder's look still shown: "
+        << folderShows << "; " << debugLogLines(m_folder, "[FolderPanel] level slide at rest").back().toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

@@ -78,10 +78,7 @@ protected:
         return std::nullopt;
     }
     // The program's debug log, read as it stands.
-    QByteArray debugLog() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray debugLog() const { return m_folder.debugLog(); }
     // The key-down tap's states the log holds, oldest first: with it on, the program holds its Alt+Tab grab.
     QList<bool> keyDownTapStates() const {
         QList<bool> states;
@@ -117,10 +114,8 @@ protected:
     }
     // What the program's debug log says of its switcher sessions.
     std::string switcherLog() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
         std::string lines = "\n";
-        for (const QByteArray& line : file.readAll().split('\n'))
+        for (const QByteArray& line : debugLog().split('\n'))
             if (line.contains("[Switcher]") || line.contains("[Panel]") || line.contains("key-down tap")) lines += line.toStdString() + '\n';
         return lines;
     }

@@ -146,7 +146,7 @@ TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_
 
     const auto manager =
         session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("keepassxc")});
-    ASSERT_NE(manager.window, 0u);
+    ASSERT_NE(manager.window, 0u) << session().errorMessage().toStdString();
     m_clients << manager.process;
     session().run("xdotool", {"windowactivate", "--sync", QString::number(manager.window)});
     ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == QString::number(manager.window); }, 10s));
@@ -154,7 +154,7 @@ TEST_F(ClipboardProgramX11Test, another_programs_copy_is_recorded_but_not_while_
     ASSERT_TRUE(test::waitUntil([&] { return paste() == QByteArray("hunter2"); }, 10s));
     // Another program comes to the front.
     const auto editor = session().startClientWindow(QStringLiteral("xterm"), {});
-    ASSERT_NE(editor.window, 0u);
+    ASSERT_NE(editor.window, 0u) << session().errorMessage().toStdString();
     m_clients << editor.process;
     session().run("xdotool", {"windowactivate", "--sync", QString::number(editor.window)});
     ASSERT_TRUE(test::waitUntil([&] { return activeWindow() == QString::number(editor.window); }, 10s));

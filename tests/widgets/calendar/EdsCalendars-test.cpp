@@ -315,9 +315,9 @@ TEST_F(EdsCalendarsTest, secondly_recurrences_are_bounded_and_leave_room_for_the
         return std::count_if(events.events().begin(), events.events().end(),
                              [&](const CalendarFamilyEvent& event) { return event.title == title; });
     };
-    // Within the fetch's own deadline: the server's expansion of these rules makes every occurrence first.
-    ASSERT_TRUE(test::waitUntil([&] { return titled(QStringLiteral("Lunch")) > 0; }, 8s))
-        << events.events().size() << " events";
+    // Expanded without bound, these rules would keep the fetch from ending, or fill it before the lunches.
+    ASSERT_TRUE(test::waitUntil([&] { return events.hasLoaded(); }, 30s));
+    ASSERT_GT(titled(QStringLiteral("Lunch")), 0) << events.events().size() << " events";
     EXPECT_EQ(titled(QStringLiteral("Lunch")), 1);
     EXPECT_EQ(titled(QStringLiteral("Late lunch")), 1) << "the saved instance replaces the second lunch";
     const auto ticks = titled(QStringLiteral("Tick"));

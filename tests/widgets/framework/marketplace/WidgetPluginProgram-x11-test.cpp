@@ -64,10 +64,7 @@ protected:
     QString preferencesFile() const {
         return m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"));
     }
-    QString log() const {
-        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(m_folder.debugLog()); }
     // What a failed wait prints: the program's debug log and the tail of its error output (a crash's report, the
     // watchdog's notice), so that it says where the program stood.
     std::string report() {
@@ -119,7 +116,7 @@ protected:
     }
 
     void start() {
-        QFile::remove(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        QFile::remove(m_folder.debugLogPath());
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         EXPECT_TRUE(m_program.waitForStarted(int(test::helperStartTimeout.count())));
