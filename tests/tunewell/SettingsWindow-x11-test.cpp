@@ -284,7 +284,8 @@ TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_lea
     // The manager has handled what the program sent it once it answers a later request.
     quayline::test::X11ServerProbe probe(session().display());
     ASSERT_TRUE(waitUntil([&] { return probe.managerAnsweredFrameExtents(); }));
-    const auto focused = session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    const auto focused =
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
     EXPECT_EQ(focused.value_or(QByteArray()).trimmed().toUInt(), m_xterm) << "the focus went back to the window";
     EXPECT_EQ(activeWindow(), m_xterm);
 }

@@ -69,10 +69,9 @@ void X11FrontProcess::whenFocusKnown(uint32_t window, std::function<void(bool ha
         answer(false);
         return;
     }
-    m_connection->afterPendingEvents(
-        [watched = std::weak_ptr(m_hadFocus), window, answer = std::move(answer)] {
-            if (const auto hadFocus = watched.lock()) answer(hadFocus->value(window, false));
-        });
+    m_connection->afterPendingEvents([watched = std::weak_ptr(m_hadFocus), window, answer = std::move(answer)] {
+        if (const auto hadFocus = watched.lock()) answer(hadFocus->value(window, false));
+    });
 }
 
 void X11FrontProcess::endFocusWatch(uint32_t window) {
