@@ -84,6 +84,12 @@ void SettingsWindow::installContent(const std::optional<platform::DisplayInfo>& 
         m_awaitingMap = true;
         winId();
         windowHandle()->installEventFilter(this);
+        ++m_opening;
+        if (platform::FrontProcess* front = SettingsKit::services().frontProcess) {
+            endFocusWatch();
+            m_focusWatched = uint32_t(winId());
+            front->watchFocus(m_focusWatched);
+        }
         // Where the manager tells the frame it will add before it maps the window, the window maps placed with it:
         // a manager may keep a window's frame on its monitor by moving it, not by taking the size it was placed for.
         platform::Displays* displays = SettingsKit::services().displays;
@@ -181,6 +187,7 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     const bool byUser = m_closingByUser || event->spontaneous();
     // Hidden first, so the content sees itself leave the screen before it goes.
     hide();
+    endFocusWatch();
     if (byUser) Q_EMIT closedByUser();
     releaseContent();
 }
@@ -191,9 +198,31 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         // The decorations are known now: centre the whole frame, not only the content. A size that changed since
         // the placement is the user's (or the window manager's) and is kept where it is.
         if (frameMargins() != m_placedWithFrame && size() == m_placedSize) place();
-        bringToFront();
+        comeForwardOnceMapped();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsWindow::comeForwardOnceMapped() {
+    platform::FrontProcess* front = SettingsKit::services().frontProcess;
+    if (!front || !m_focusWatched) {
+        bringToFront();
+        return;
+    }
+    // A manager that focuses the windows it maps has made it active already, and a busy program may see its map
+    // only after the user has gone on to another window: as the window server tells it, not as the focus events
+    // handled so far do, a window that had the focus since it was opened is not brought forward again.
+    front->whenFocusKnown(m_focusWatched, [self = QPointer(this), opening = m_opening](bool hadFocus) {
+        if (!self || self->m_opening != opening || !self->isVisible()) return;
+        self->endFocusWatch();
+        if (!hadFocus) self->bringToFront();
+    });
+}
+
+void SettingsWindow::endFocusWatch() {
+    if (!m_focusWatched) return;
+    if (platform::FrontProcess* front = SettingsKit::services().frontProcess) front->endFocusWatch(m_focusWatched);
+    m_focusWatched = 0;
 }
 
 void SettingsWindow::place() {

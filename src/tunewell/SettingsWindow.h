@@ -70,6 +70,9 @@ private:
     QMargins frameMargins() const;
     // Maps the window once the manager has told its frame, placed with it.
     void showOnceFramed();
+    // Once mapped: in front, unless it had the focus since it was opened.
+    void comeForwardOnceMapped();
+    void endFocusWatch();
     // A monitor went or moved: a window that lies on none of them now (its centre on none) comes onto the nearest,
     // once the user no longer drags it.
     void comeBackIfStranded();
@@ -86,6 +89,10 @@ private:
     QMargins m_placedWithFrame;
     QSize m_placedSize;
     bool m_awaitingMap = false;
+    // The window whose focus is followed from before it maps until it comes forward (0: none), and which opening
+    // that was.
+    uint32_t m_focusWatched = 0;
+    int m_opening = 0;
     bool m_awaitingFrame = false;
     bool m_strandRecheckPending = false;
     bool m_closingByUser = false;

@@ -2,8 +2,10 @@
 
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "support/X11ServerProbe.h"
 #include "tunewell/SettingsKit.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -31,6 +34,34 @@ public:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_W) ++presses;
         if (key == Qt::Key_F12 && presses > 0) ++laterPresses;
+        return false;
+    }
+};
+
+// Runs its work once, on the first real expose of the window it watches and before the window's own handling of it:
+// a program slow to get there (the first paint of its content) while the user goes on.
+class SlowFirstExpose : public QObject {
+public:
+    std::function<void()> meanwhile;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return false;
+    }
+};
+
+// Runs its work once, as the program is about to hear that the server mapped the window: before Qt handles the map,
+// and so before any event that came after it.
+class BeforeTheMapIsHeard : public QAbstractNativeEventFilter {
+public:
+    quint32 window = 0;
+    std::function<void()> meanwhile;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !meanwhile) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
+            std::exchange(meanwhile, nullptr)();
         return false;
     }
 };
@@ -120,6 +151,38 @@ protected:
         const auto id = quint32(window->winId());
         return waitUntil([&] { return activeWindow() == id; }) ? id : 0;
     }
+    // Polls without running the event loop: the program hears nothing the server sends it meanwhile.
+    static bool blockedUntil(const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!condition())
+            if (deadline.hasExpired()) return false;
+        return true;
+    }
+    // Shows the window and runs `meanwhile` inside its first expose, before the window's own handling of it (the
+    // filter installed last runs first); false when the window never showed.
+    bool showSlowToSeeItsMap(const std::function<void()>& meanwhile) {
+        m_manager->show();
+        QWindow* handle = m_manager->window()->windowHandle();
+        SlowFirstExpose slow;
+        slow.meanwhile = meanwhile;
+        handle->installEventFilter(&slow);
+        const bool exposed = waitUntil([&] { return handle->isExposed(); });
+        handle->removeEventFilter(&slow);
+        return exposed && !slow.meanwhile;
+    }
+    // Once the program's answer to its map, asked for at its first expose, has come: the front process answers in
+    // the order asked.
+    bool programDecided(quint32 window) {
+        bool answered = false;
+        m_platform->frontProcess().whenFocusKnown(window, [&](bool) { answered = true; });
+        return waitUntil([&] { return answered; });
+    }
+    bool isViewable(quint32 window) const {
+        return session()
+            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+            .value_or(QByteArray())
+            .contains("IsViewable");
+    }
     int liveContents() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return int(std::count_if(m_contents.cbegin(), m_contents.cend(), [](const auto& c) { return !c.isNull(); }));
@@ -184,30 +247,47 @@ TEST_F(SettingsWindowX11Test, a_resize_below_the_minimum_is_held_at_it) {
 TEST_F(SettingsWindowX11Test, a_resize_before_the_program_sees_its_map_is_kept) {
     m_manager->show();
     const auto window = quint32(m_manager->window()->winId());
-    // The window maps once the manager has told the frame it will add, which the program hears on its event loop.
-    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->isVisible(); }));
-    // Polled without the event loop, so the program sees its map only after the resize took effect.
-    const auto blockedUntil = [](const std::function<bool()>& condition) {
-        const QDeadlineTimer deadline(std::chrono::seconds(20));
-        while (!condition())
-            if (deadline.hasExpired()) return false;
-        return true;
+    BeforeTheMapIsHeard early;
+    early.window = window;
+    bool resized = false;
+    early.meanwhile = [&] {
+        resized = blockedUntil([&] { return isViewable(window); }) &&
+                  tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"),
+                        QStringLiteral("900")}) &&
+                  blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); });
     };
-    ASSERT_TRUE(blockedUntil([&] {
-        return session()
-            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
-            .value_or(QByteArray())
-            .contains("IsViewable");
-    }));
-    ASSERT_TRUE(
-        tool({QStringLiteral("windowsize"), QString::number(window), QStringLiteral("500"), QStringLiteral("900")}));
-    ASSERT_TRUE(blockedUntil([&] { return clientArea(window).size() == QSize(760, 900); }));
+    qApp->installNativeEventFilter(&early);
     QWindow* handle = m_manager->window()->windowHandle();
+    const bool exposed = waitUntil([&] { return handle->isExposed(); });
+    qApp->removeNativeEventFilter(&early);
+    ASSERT_TRUE(exposed && resized) << "the user resized the window before the program heard of its map";
     // Settled: the program has seen its map and asks for no other size than the server has.
-    ASSERT_TRUE(
-        waitUntil([&] { return handle->isExposed() && m_manager->window()->size() == clientArea(window).size(); }));
+    ASSERT_TRUE(waitUntil([&] { return m_manager->window()->size() == clientArea(window).size(); }));
     EXPECT_EQ(clientArea(window).size(), QSize(760, 900))
         << clientArea(window).width() << "x" << clientArea(window).height();
+}
+
+// openbox makes a window it maps active; a program slow to handle its first expose (the first paint of its content)
+// may go on only after the user has gone back to another window: the activation due once the window shows does not
+// take the focus back.
+TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_leaves_a_later_choice_alone) {
+    quint32 window = 0;
+    bool wentBack = false;
+    ASSERT_TRUE(showSlowToSeeItsMap([&] {
+        window = quint32(m_manager->window()->winId());
+        wentBack = blockedUntil([&] { return activeWindow() == window; }) &&
+                   tool({QStringLiteral("windowactivate"), QString::number(m_xterm)}) &&
+                   blockedUntil([&] { return activeWindow() == m_xterm; });
+    }));
+    ASSERT_TRUE(wentBack) << "the manager activated the window as it mapped it, and the xterm was activated then";
+    ASSERT_TRUE(programDecided(window));
+    // The manager has handled what the program sent it once it answers a later request.
+    quayline::test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(waitUntil([&] { return probe.managerAnsweredFrameExtents(); }));
+    const auto focused =
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    EXPECT_EQ(focused.value_or(QByteArray()).trimmed().toUInt(), m_xterm) << "the focus went back to the window";
+    EXPECT_EQ(activeWindow(), m_xterm);
 }
 
 TEST_F(SettingsWindowX11Test, ctrl_w_closes_and_destroys_the_content_but_ctrl_shift_w_does_not) {
@@ -225,12 +305,7 @@ TEST_F(SettingsWindowX11Test, ctrl_w_closes_and_destroys_the_content_but_ctrl_sh
 
     ASSERT_TRUE(tool({QStringLiteral("key"), QStringLiteral("ctrl+w")}));
     EXPECT_TRUE(waitUntil([&] { return !m_manager->isVisible() && liveContents() == 0; }));
-    EXPECT_TRUE(waitUntil([&] {
-        return !session()
-                    .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
-                    .value_or(QByteArray())
-                    .contains("IsViewable");
-    })) << "unmapped";
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(window); })) << "unmapped";
 }
 
 TEST_F(SettingsWindowX11Test, a_reopen_after_a_resize_restores_the_size_recentres_and_starts_fresh) {

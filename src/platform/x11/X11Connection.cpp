@@ -29,6 +29,8 @@ constexpr uint32_t barrier = 1;
 constexpr uint32_t stopReading = 2;
 // Sent behind a flush's root-list requests: once the reader sees it, their replies are in xcb's queue.
 constexpr uint32_t rootListsRead = 3;
+// Queued behind the events before it: afterPendingEvents' work, by its number, runs in its turn.
+constexpr uint32_t afterEvents = 4;
 // A barrier is answered long before this unless the server hangs.
 constexpr auto barrierTimeout = std::chrono::seconds(10);
 
@@ -156,11 +158,13 @@ void X11Connection::readEvents() {
                             this, [this] { deliverQueued(); }, Qt::QueuedConnection);
                     continue;
                 }
-                if (message.data.data32[0] != barrier) continue;
-                std::lock_guard lock(m_queueLock);
-                m_barrierSeen = message.data.data32[1];
-                m_queueChanged.notify_all();
-                continue;
+                if (message.data.data32[0] == barrier) {
+                    std::lock_guard lock(m_queueLock);
+                    m_barrierSeen = message.data.data32[1];
+                    m_queueChanged.notify_all();
+                    continue;
+                }
+                if (message.data.data32[0] != afterEvents) continue;
             }
         }
         if (const auto time = timeOf(*raw)) noteServerTime(*time);
@@ -539,6 +543,35 @@ void X11Connection::dispatchPendingEvents() {
     deliverQueued();
 }
 
+void X11Connection::afterPendingEvents(std::function<void()> then) {
+    if (!then) return;
+    if (!m_connection) {
+        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+        return;
+    }
+    bool readerEnded = false;
+    {
+        std::lock_guard lock(m_queueLock);
+        readerEnded = m_readerEnded;
+    }
+    const uint32_t number = ++m_afterEventsAsked;
+    m_afterEvents.emplace(number, std::move(then));
+    if (readerEnded) {
+        QMetaObject::invokeMethod(
+            this, [this] { deliverQueued(); }, Qt::QueuedConnection);
+        return;
+    }
+    sendToReader(afterEvents, number);
+}
+
+void X11Connection::runAfterEvents(std::optional<uint32_t> upTo) {
+    while (!m_afterEvents.empty() && (!upTo || int32_t(*upTo - m_afterEvents.begin()->first) >= 0)) {
+        const std::function<void()> then = std::move(m_afterEvents.begin()->second);
+        m_afterEvents.erase(m_afterEvents.begin());
+        then();
+    }
+}
+
 void X11Connection::deliverQueued() {
     {
         std::lock_guard lock(m_queueLock);
@@ -566,6 +599,13 @@ void X11Connection::deliverQueued() {
             finishBatch();
             continue;
         }
+        // Only our own messages to the reader's window reach the queue (the reader drops the others).
+        if (const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*event);
+            (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message.window == m_readerWindow &&
+            message.type == m_readerAtom) {
+            runAfterEvents(message.data.data32[1]);
+            continue;
+        }
         const uint8_t type = event->response_type & 0x7f;
         // Handlers may subscribe or unsubscribe while we walk: walk a copy of the tokens.
         std::vector<int> tokens;
@@ -584,6 +624,8 @@ void X11Connection::deliverQueued() {
         std::lock_guard lock(m_queueLock);
         ended = m_readerEnded;
     }
+    // Nothing more will come to wait for.
+    if (ended) runAfterEvents(std::nullopt);
     if (ended && !m_brokenReported && xcb_connection_has_error(m_connection) != 0) {
         m_brokenReported = true;
         qWarning("X11Connection: the connection to the X server broke");

@@ -144,12 +144,18 @@ public:
     // Hands out now every event the server sent before this call (one round trip), on the
     // connection's thread (tests and callers that must not wait for the loop).
     void dispatchPendingEvents();
+    // Runs `then` on the connection's thread once every event the server sent before this call has been handed out,
+    // without waiting for it here (one round trip); after what is queued when the connection broke. Connection's
+    // thread.
+    void afterPendingEvents(std::function<void()> then);
 
 private:
     using Event = std::unique_ptr<xcb_generic_event_t, void (*)(void*)>;
 
     void readEvents();    // the reader thread
     void deliverQueued(); // the connection's thread
+    // afterPendingEvents' work up to the given number, in order; all of it when none is given.
+    void runAfterEvents(std::optional<uint32_t> upTo);
     // A flush: asks for the root lists and wakes the loop once their replies are in (the reader sees a message sent
     // behind them); finishBatch runs the hooks with them.
     void startBatch();
@@ -181,6 +187,8 @@ private:
     bool m_readerEnded = false;
     uint32_t m_barrierAsked = 0; // the connection's thread
     uint32_t m_barrierSeen = 0;
+    std::map<uint32_t, std::function<void()>> m_afterEvents; // by the number sent to the reader; connection's thread
+    uint32_t m_afterEventsAsked = 0;
     bool m_brokenReported = false;
     std::function<void()> m_brokenHandler; // under m_queueLock
 

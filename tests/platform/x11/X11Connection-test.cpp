@@ -1,4 +1,5 @@
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11FrontProcess.h"
 
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -11,7 +12,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -323,6 +326,53 @@ TEST_F(X11ConnectionTest, an_activation_asked_for_stands_through_a_change_made_b
     EXPECT_EQ(x.pendingActivation(), asked) << "no window active is no answer";
     x.noteActiveWindow(later, sequenceNow());
     EXPECT_EQ(x.pendingActivation(), xcb_window_t(XCB_WINDOW_NONE)) << "another window made active after it";
+}
+
+// The focus a watched window had, as the server gave it: answered once the events sent before the question are in,
+// though the focus has moved on since; the pointer passing over a window while the focus follows it is no focus.
+TEST_F(X11ConnectionTest, a_watched_window_had_the_focus_once_the_server_gave_it_though_it_moved_on) {
+    auto x = std::make_shared<X11Connection>();
+    X11FrontProcess front(x);
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const auto focusBefore = xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr);
+    ASSERT_NE(focusBefore, nullptr);
+    const xcb_window_t root = x->rootWindow();
+    const auto made = [&](int16_t left) {
+        const xcb_window_t id = xcb_generate_id(other);
+        const uint32_t overrideRedirect = 1; // the manager leaves it alone
+        xcb_create_window(other, XCB_COPY_FROM_PARENT, id, root, left, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        xcb_map_window(other, id);
+        return id;
+    };
+    const xcb_window_t focused = made(0), passedOver = made(200), unwatched = made(400);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    front.watchFocus(focused);
+    front.watchFocus(passedOver);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_NONE, focused, XCB_CURRENT_TIME);
+    xcb_warp_pointer(other, XCB_WINDOW_NONE, root, 0, 0, 0, 0, 250, 50);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+    std::optional<bool> hadFocus, passedOverHadFocus, unwatchedHadFocus;
+    front.whenFocusKnown(focused, [&](bool had) { hadFocus = had; });
+    front.whenFocusKnown(passedOver, [&](bool had) { passedOverHadFocus = had; });
+    front.whenFocusKnown(unwatched, [&](bool had) { unwatchedHadFocus = had; });
+    EXPECT_FALSE(hadFocus.has_value()) << "answered later, on the loop";
+    EXPECT_EQ(unwatchedHadFocus, false) << "a window not followed is answered at once";
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return hadFocus && passedOverHadFocus; }));
+    EXPECT_TRUE(*hadFocus);
+    EXPECT_FALSE(*passedOverHadFocus);
+
+    front.endFocusWatch(focused);
+    std::optional<bool> afterTheEnd;
+    front.whenFocusKnown(focused, [&](bool had) { afterTheEnd = had; });
+    EXPECT_EQ(afterTheEnd, false) << "no longer followed";
+
+    xcb_set_input_focus(other, focusBefore->revert_to, focusBefore->focus, XCB_CURRENT_TIME);
+    std::free(focusBefore);
+    xcb_disconnect(other);
 }
 
 TEST(X11ConnectionWithoutServer, is_invalid_and_answers_nothing) {
