@@ -280,6 +280,8 @@ TEST_F(SettingsWindowX11Test, a_window_the_manager_activated_as_it_mapped_it_lea
                    blockedUntil([&] { return activeWindow() == m_xterm; });
     }));
     ASSERT_TRUE(wentBack) << "the manager activated the window as it mapped it, and the xterm was activated then";
+    // What the program posted on hearing the map runs before it is asked whether it has decided.
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(programDecided(window));
     // The manager has handled what the program sent it once it answers a later request.
     quayline::test::X11ServerProbe probe(session().display());

@@ -146,9 +146,10 @@ void X11Connection::readEvents() {
         Event event(raw, &std::free);
         if ((raw->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*raw);
-            if (message.window == m_readerWindow && message.type == m_readerAtom && message.format == 32) {
-                if (message.data.data32[2] != m_readerSecret[0] || message.data.data32[3] != m_readerSecret[1])
-                    continue; // another client's: it neither stops the reader nor marks a barrier
+            if (message.window == m_readerWindow && message.type == m_readerAtom) {
+                if (message.format != 32 || message.data.data32[2] != m_readerSecret[0] ||
+                    message.data.data32[3] != m_readerSecret[1])
+                    continue; // another client's: it neither stops the reader, marks a barrier nor answers a wait
                 if (message.data.data32[0] == stopReading) return;
                 if (message.data.data32[0] == rootListsRead) {
                     // Only a wake-up: the replies themselves tell whether they are in.

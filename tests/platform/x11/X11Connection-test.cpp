@@ -90,8 +90,8 @@ TEST_F(X11ConnectionTest, the_hooks_of_one_flush_share_one_read_of_the_root_list
 }
 
 // Sends every top-level window the message a connection's reader takes as `command` (1 a barrier, 2 its stop, 3 the
-// wake-up for a flush's replies), as any other client can.
-void sendToEveryReader(X11Connection& from, uint32_t command, uint32_t argument) {
+// wake-up for a flush's replies, 4 the answer to a wait for the events before it), as any other client can.
+void sendToEveryReader(X11Connection& from, uint32_t command, uint32_t argument, uint8_t format = 32) {
     xcb_connection_t* c = from.connection();
     auto tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
         xcb_query_tree_reply(c, xcb_query_tree(c, from.rootWindow()), nullptr), &std::free);
@@ -100,7 +100,7 @@ void sendToEveryReader(X11Connection& from, uint32_t command, uint32_t argument)
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
+        event.format = format;
         event.window = children[i];
         event.type = from.atom("_QUAYLINE_CONNECTION_READER");
         event.data.data32[0] = command;
@@ -130,6 +130,31 @@ TEST_F(X11ConnectionTest, another_clients_messages_to_the_reader_neither_stop_it
     // Our own barrier, asked after the change: everything the server sent before it is delivered once it returns.
     x.dispatchPendingEvents();
     EXPECT_EQ(changes, 1) << "the reader stopped, or a forged barrier ended the wait";
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.flush();
+}
+
+// A forged answer to a wait for the events before it, in another format than ours, comes ahead of a change the wait
+// must see first: the wait is answered only after the change.
+TEST_F(X11ConnectionTest, another_clients_message_in_another_format_does_not_answer_a_wait_early) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_AFTER_FORGED_ANSWER");
+    x.sync();
+    X11Connection other;
+    ASSERT_TRUE(other.isValid());
+    int changes = 0;
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == property) ++changes;
+    });
+    ASSERT_NO_FATAL_FAILURE(sendToEveryReader(other, 4, 0x7fffffff, 8));
+    const uint32_t value = 1;
+    xcb_change_property(other.connection(), XCB_PROP_MODE_REPLACE, other.rootWindow(), property, XCB_ATOM_CARDINAL, 32,
+                        1, &value);
+    other.sync();
+    std::optional<int> changesWhenAnswered;
+    x.afterPendingEvents([&] { changesWhenAnswered = changes; });
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return changesWhenAnswered.has_value(); }));
+    EXPECT_EQ(*changesWhenAnswered, 1) << "answered before the change the server sent ahead of the question";
     xcb_delete_property(x.connection(), x.rootWindow(), property);
     x.flush();
 }
