@@ -94,6 +94,8 @@ public:
     void reconcileMinimizedState(std::int32_t pid, WindowsDone done);
     void markMinimized(std::uint32_t id, std::int32_t pid);
     void markRestored(std::uint32_t id, std::int32_t pid);
+    // `done`, after the window is marked restored and its app shown, should the action succeed.
+    ActionDone markingRestored(const CapturedWindow& window, ActionDone done);
     void setOwnerHidden(std::int32_t pid, bool hidden);
     void touchAndPublish(std::uint32_t id, std::int32_t pid);
     void close(const CapturedWindow& window, ActionDone done);

@@ -94,19 +94,22 @@ void WindowTracker::minimize(const CapturedWindow& window, ActionDone done) {
         });
 }
 
+WindowTracker::ActionDone WindowTracker::markingRestored(const CapturedWindow& window, ActionDone done) {
+    return [this, alive = m_alive, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+        if (*alive && !error) {
+            markRestored(window.id, window.ownerPID);
+            setOwnerHidden(window.ownerPID, false);
+        }
+        done(std::move(error));
+    };
+}
+
 void WindowTracker::restore(const CapturedWindow& window, ActionDone done,
                             WindowManipulation::StillWanted stillWanted) {
     if (isSkipped(window.ownerPID) || !window.isMinimized) return done(std::nullopt);
     m_manipulation.restore(
         window,
-        [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
-            if (*alive && !error) {
-                markRestored(window.id, window.ownerPID);
-                setOwnerHidden(window.ownerPID, false);
-            }
-            done(std::move(error));
-        },
-        std::move(stillWanted));
+        markingRestored(window, std::move(done)), std::move(stillWanted));
 }
 
 void WindowTracker::toggleMinimized(const CapturedWindow& window, WindowManipulation::DoneWith<bool> done) {
@@ -127,14 +130,7 @@ void WindowTracker::focus(const CapturedWindow& window, ActionDone done, WindowM
     if (isSkipped(window.ownerPID)) return done(std::nullopt);
     m_manipulation.focus(
         window,
-        [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
-            if (*alive && !error) {
-                markRestored(window.id, window.ownerPID);
-                setOwnerHidden(window.ownerPID, false);
-            }
-            done(std::move(error));
-        },
-        std::move(stillWanted));
+        markingRestored(window, std::move(done)), std::move(stillWanted));
 }
 
 void WindowTracker::hideApplication(const CapturedWindow& window, ActionDone done) {

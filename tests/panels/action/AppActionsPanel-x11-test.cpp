@@ -87,6 +87,15 @@ protected:
     bool exists(quint32 window) const {
         return session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}).has_value();
     }
+    // The panel of `window`, one of two iconified windows of its app, once it offers Restore All; none if it never does.
+    std::unique_ptr<AppActionsPanel> restoreAllPanelFor(quint32 window) {
+        std::unique_ptr<AppActionsPanel> panel;
+        waitUntil([&] {
+            panel = panelFor(window, 2);
+            return panel && panel->actionRow(QStringLiteral("Restore All"));
+        });
+        return panel && panel->actionRow(QStringLiteral("Restore All")) ? std::move(panel) : nullptr;
+    }
     static bool ended(QProcess* process) { return !process || process->state() == QProcess::NotRunning; }
     // Two xterms of one app and `action` chosen in the first one's panel, which goes: both windows iconify.
     void iconifyTwoXtermsThrough(const QString& action, Xterm& first, Xterm& second) {
@@ -112,11 +121,8 @@ TEST_F(AppActionsPanelX11Test, minimize_all_iconifies_every_xterm_of_the_app_and
     Xterm first, second;
     ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
 
-    std::unique_ptr<AppActionsPanel> panel;
-    ASSERT_TRUE(waitUntil([&] {
-        panel = panelFor(first.window, 2);
-        return panel && panel->actionRow(QStringLiteral("Restore All"));
-    }));
+    const std::unique_ptr<AppActionsPanel> panel = restoreAllPanelFor(first.window);
+    ASSERT_TRUE(panel);
     panel->actionRow(QStringLiteral("Restore All"))->trigger();
     EXPECT_TRUE(waitUntil([&] { return !isIconic(first.window) && !isIconic(second.window); }));
 }
@@ -138,11 +144,8 @@ class AppActionsPanelWithdrawnRestoreX11Test : public AppActionsPanelX11Test,
 TEST_P(AppActionsPanelWithdrawnRestoreX11Test, restore_all_then_hidden_or_minimized_leaves_both_xterms_iconified) {
     Xterm first, second;
     ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
-    std::unique_ptr<AppActionsPanel> panel;
-    ASSERT_TRUE(waitUntil([&] {
-        panel = panelFor(first.window, 2);
-        return panel && panel->actionRow(QStringLiteral("Restore All"));
-    }));
+    const std::unique_ptr<AppActionsPanel> panel = restoreAllPanelFor(first.window);
+    ASSERT_TRUE(panel);
 
     paneforge::test::LogLines log;
     const auto restoreEnded = [&] { return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1; };
