@@ -97,10 +97,16 @@ TEST_F(PreviewsOfClosingWindowsX11Test, killed_xterms_take_only_their_cards_and_
         20s))
         << "every card shows its xterm's picture";
 
-    // Once the pictures have aged, two xterms go.
-    ASSERT_TRUE(waitUntil([&] { return m_facade->freshPreviewWindowIDs().isEmpty(); }, 10s));
+    // Once a kept xterm's picture has aged in the package, two xterms go. Not all of them at once: the panel takes
+    // each aged one again at its own pace, so under load one of them is always fresh.
     const QList<quint32> gone{windows[1], windows[3]};
     const QList<quint32> kept{windows[0], windows[2], windows[4]};
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QSet<std::uint32_t> fresh = m_facade->freshPreviewWindowIDs();
+            return std::any_of(kept.begin(), kept.end(), [&](quint32 window) { return !fresh.contains(window); });
+        },
+        10s));
     QHash<quint32, qint64> before;
     for (quint32 window : kept)
         before.insert(window, pictureKey(window));
