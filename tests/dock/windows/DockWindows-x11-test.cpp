@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -665,7 +666,8 @@ TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_go_quiet_once_hidden_or_pag
                        "\"highlightedAppGradients\": {}, \"appCardTints\": {}}'], 'showProfileButton': False")
             .arg(pinned.join(u','));
     QuaylineRun program;
-    const QString window = program.start(session(), storedPreferences(placed, profile));
+    // Without magnification the tiles stay where the resting bar has them while the pointer pages them.
+    const QString window = program.start(session(), storedPreferences(placed, profile + ", 'enableMagnification': False"));
     ASSERT_FALSE(window.isEmpty());
     const auto geometry = session().run(QStringLiteral("xdotool"), {"getdisplaygeometry"});
     ASSERT_TRUE(geometry);
@@ -690,10 +692,33 @@ TEST_P(PlacedWidgetsIdleX11Test, the_system_monitors_go_quiet_once_hidden_or_pag
         std::optional<QRect> bar;
         QImage screen;
         ASSERT_TRUE(test::waitForSettledBarAndScreen(session(), window, bar, screen) && bar);
-        // Every tile takes at least one turn of the wheel; more stay at its last card.
-        for (int x = bar->left() + bar->height() / 4; x < bar->right(); x += bar->height() / 3) {
+        // The horizontal centre of the hover title shown above the bar; none while no title shows.
+        const auto titleCentre = [&]() -> std::optional<int> {
+            const QImage shown = test::grabRootWindow(session());
+            if (shown.isNull()) return std::nullopt;
+            const QRgb background = shown.pixel(0, 0);
+            int left = shown.width(), right = -1;
+            for (int y = std::max(0, bar->top() - 2 * bar->height()); y < bar->top() - 2; ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != background) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            if (right < 0) return std::nullopt;
+            return (left + right) / 2;
+        };
+        // One turn of the wheel over each of the eight stacks (the Trash is the ninth tile), once the tile shows
+        // its hover title: a busy dock merges the pointer's motions, and a turn that comes before the dock has
+        // taken the move onto its tile pages the tile it left.
+        const int tiles = 9;
+        for (int i = 0; i < tiles - 1; ++i) {
+            const int centre = bar->left() + (2 * i + 1) * bar->width() / (2 * tiles);
             ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
-                                      {"mousemove", QString::number(x), QString::number(bar->center().y())}));
+                                      {"mousemove", QString::number(centre), QString::number(bar->center().y())}));
+            ASSERT_TRUE(waitUntil([&] {
+                const std::optional<int> title = titleCentre();
+                return title && std::abs(*title - centre) < bar->height() / 4;
+            })) << "the hover title of tile " << i;
             ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"click", "5"}));
         }
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {"mousemove", "640", "100"}));
