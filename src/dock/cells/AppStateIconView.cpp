@@ -121,8 +121,9 @@ struct WindowClickTask {
         for (const paneforge::CapturedWindow& window : windows)
             if (window.isMinimized) minimized.append(window);
         const WindowClickTask task = *this;
-        facade->restoreAll(minimized, [task, app] {
-            task.platform->workspace().activate(app.pid);
+        // A hide or minimize given meanwhile stands: activating would bring a window back.
+        facade->restoreAll(minimized, [task, app](bool withdrawn) {
+            if (!withdrawn) task.platform->workspace().activate(app.pid);
             task.finish();
         });
     }
@@ -182,10 +183,10 @@ struct WindowClickTask {
             workspace.activate(app.pid);
             return finish();
         }
-        // The app comes forward whether or not the window would come back.
+        // The app comes forward whether or not the window would come back, unless a hide or minimize came since.
         const WindowClickTask task = *this;
-        facade->restore(window, [task, app](auto) {
-            task.platform->workspace().activate(app.pid);
+        facade->restore(window, [task, app](std::optional<paneforge::WindowOperationError> error) {
+            if (!paneforge::isWithdrawal(error)) task.platform->workspace().activate(app.pid);
             task.finish();
         });
     }

@@ -35,6 +35,19 @@ Paneforge::Paneforge(platform::Platform& platform, QObject* parent)
     m_orphanedWindowTracker->setIsExcluded([this](std::int32_t pid) { return isExcludedOrIgnored(pid); });
 
     connect(&platform.badgeSource(), &platform::BadgeSource::badgeChanged, this, &Paneforge::badgeSourceChanged);
+    // Counted as the hide happens, whoever asked for it, so a restore still running sees it at its next step.
+    connect(
+        &platform.workspace(), &platform::Workspace::applicationChanged, this,
+        [this](const platform::RunningApp& app) {
+            if (app.pid > 0) m_withdrawals.noteHidden(app.pid, app.isHidden);
+        },
+        Qt::DirectConnection);
+    connect(
+        &platform.workspace(), &platform::Workspace::applicationTerminated, this,
+        [this](const platform::RunningApp& app) {
+            if (app.pid > 0) m_withdrawals.forget(app.pid);
+        },
+        Qt::DirectConnection);
 
     ProcessWatcher& watcher = m_tracker->processWatcher();
     connect(&watcher, &ProcessWatcher::events, this, [this](const ProcessEvent& event) {

@@ -12,6 +12,7 @@
 #include "paneforge/facade/AppBadgeLookup.h"
 #include "paneforge/facade/AppBadgeState.h"
 #include "paneforge/facade/AppWindowState.h"
+#include "paneforge/tracking/ApplicationWithdrawals.h"
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/MinimizeTransition.h"
 #include "paneforge/tracking/WindowEvent.h"
@@ -177,7 +178,9 @@ public:
     void minimize(const CapturedWindow& window, Done done = {});
     void minimizeAll(const QList<CapturedWindow>& windows, std::function<void()> done = {});
     void restore(const CapturedWindow& window, Done done = {});
-    void restoreAll(const QList<CapturedWindow>& windows, std::function<void()> done = {});
+    // `done` hears whether a hide or minimize given meanwhile withdrew one of the windows, which the caller then
+    // leaves alone.
+    void restoreAll(const QList<CapturedWindow>& windows, std::function<void(bool withdrawn)> done = {});
     // Whether the window is minimized afterwards.
     void toggleMinimized(const CapturedWindow& window, DoneWith<bool> done = {});
     void focus(const CapturedWindow& window, Done done = {});
@@ -328,9 +331,19 @@ private:
     Done finishOnMain(Done done);
     template <class T> DoneWith<T> finishOnMainWith(DoneWith<T> done);
     void minimizeStep(const CapturedWindow& window, Done done);
-    void restoreStep(const CapturedWindow& window, Done done);
-    void focusStep(const CapturedWindow& window, Done done);
-    using Step = void (Paneforge::*)(const CapturedWindow&, Done);
+    // Each stops with `withdrawn` once `stillWanted` (none: always) answers false.
+    void restoreStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
+    void focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done);
+    using Step = std::function<void(const CapturedWindow&, Done)>;
+    // The withdrawal counts of the windows and their applications now, for a restore asked now.
+    ApplicationWithdrawals::Unchanged noteRestore(const QList<CapturedWindow>& windows) const;
+    // A restore step that stops once its window is minimized or its application hidden again; it counts the
+    // windows it left in `withdrawn`.
+    Step restoreWhileWanted(ApplicationWithdrawals::Unchanged unchanged, std::shared_ptr<int> withdrawn);
+    // The application's pid the withdrawals are counted under.
+    std::int32_t withdrawalKey(std::int32_t pid) const;
+    void noteMinimized(const QList<CapturedWindow>& windows);
+    void noteHidden(const CapturedWindow& window);
     // Runs the step for each window in order; a failure ends the run unless `keepGoing`.
     void runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done);
     // Claim, announce, steps, finish.
@@ -338,13 +351,19 @@ private:
                              bool keepGoing, Done done);
     void startQuitWatch(platform::RunningApp app, std::int32_t pid, std::chrono::nanoseconds deadline);
 
-    // Minimize transitions
-    QList<CapturedWindow> claimTransitions(const QList<CapturedWindow>& windows);
+    // Minimize transitions. A claim names the action holding a window: only it releases the window, and a
+    // minimize may take a window over from a restore.
+    struct TransitionClaim {
+        quint64 serial = 0;
+        MinimizeTransition::Kind kind = MinimizeTransition::Kind::minimize;
+    };
+    QList<CapturedWindow> claimTransitions(const QList<CapturedWindow>& windows, TransitionClaim claim);
     void announceTransitions(MinimizeTransition::Kind kind, const QList<CapturedWindow>& claimed, WindowsDone done);
     void transitionImages(const QList<std::uint32_t>& ids, std::function<void(QHash<std::uint32_t, QImage>)> done);
     void waitForCoverLeadTime(std::function<void()> done);
-    void finishOwnTransitions(const QList<CapturedWindow>& claimed);
-    void releaseTransitionClaims(const QList<CapturedWindow>& windows);
+    void finishOwnTransitions(const QList<CapturedWindow>& claimed, TransitionClaim claim);
+    // The windows still held by the claim, now released.
+    QList<CapturedWindow> releaseTransitionClaims(const QList<CapturedWindow>& windows, TransitionClaim claim);
     void pruneTransitionRecords(const QDateTime& now);
     QDateTime now() const;
 
@@ -380,7 +399,9 @@ private:
     std::unique_ptr<AppSwitcherObserver> m_appSwitcherObserver;
 
     QHash<std::uint32_t, QDateTime> m_ownMinimizes; // invalid date: the action still runs
-    QSet<std::uint32_t> m_ownTransitionsInFlight;
+    QHash<std::uint32_t, TransitionClaim> m_ownTransitionsInFlight;
+    quint64 m_lastTransitionClaim = 0;
+    ApplicationWithdrawals m_withdrawals;
     QHash<std::uint32_t, QDateTime> m_matchedMinimizeStarts;
     bool m_isTrackingActive = false;
 

@@ -129,33 +129,75 @@ void Paneforge::minimizeStep(const CapturedWindow& window, Done done) {
     m_tracker->minimize(window, finishOnMain(std::move(done)));
 }
 
-void Paneforge::restoreStep(const CapturedWindow& window, Done done) {
+void Paneforge::restoreStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted,
+                            Done done) {
     if (isExcludedOrIgnored(window.ownerPID)) return onMain([done] { done(std::nullopt); });
+    if (stillWanted && !stillWanted()) return onMain([done] { done(withdrawal()); });
     if (!window.isMinimized) {
         m_tracker->markRestored(window.id, window.ownerPID);
         m_tracker->setOwnerHidden(window.ownerPID, false);
         return onMain([done] { done(std::nullopt); });
     }
     // Un-minimize, then focus; each marks the window restored and its application shown.
-    m_tracker->restore(window, finishOnMain([this, window, done](std::optional<WindowOperationError> error) {
+    m_tracker->restore(window,
+                       finishOnMain([this, window, stillWanted, done](std::optional<WindowOperationError> error) {
                            if (error) return done(error);
-                           focusStep(window, done);
-                       }));
+                           focusStep(window, stillWanted, done);
+                       }),
+                       stillWanted);
 }
 
-void Paneforge::focusStep(const CapturedWindow& window, Done done) {
+void Paneforge::focusStep(const CapturedWindow& window, const WindowManipulation::StillWanted& stillWanted, Done done) {
     if (isExcludedOrIgnored(window.ownerPID)) return onMain([done] { done(std::nullopt); });
     const std::int32_t pid = window.ownerPID;
     m_tracker->focus(window, finishOnMain([this, pid, done](std::optional<WindowOperationError> error) {
                          if (!error) invalidateApplication(pid);
                          done(error);
-                     }));
+                     }),
+                     stillWanted);
+}
+
+ApplicationWithdrawals::Unchanged Paneforge::noteRestore(const QList<CapturedWindow>& windows) const {
+    QList<ApplicationWithdrawals::Subject> subjects;
+    for (const CapturedWindow& window : windows)
+        subjects.append({withdrawalKey(window.ownerPID), window.id});
+    return m_withdrawals.unchangedSince(subjects);
+}
+
+Paneforge::Step Paneforge::restoreWhileWanted(ApplicationWithdrawals::Unchanged unchanged,
+                                              std::shared_ptr<int> withdrawn) {
+    return [this, unchanged, withdrawn](const CapturedWindow& window, Done done) {
+        const WindowManipulation::StillWanted stillWanted = [unchanged, id = window.id] { return unchanged(id); };
+        restoreStep(window, stillWanted, [window, withdrawn, done](std::optional<WindowOperationError> error) {
+            if (isWithdrawal(error)) {
+                ++*withdrawn;
+                Logger::debug(QStringLiteral("Left a window of a restore: it was minimized or its app hidden since"),
+                              QStringLiteral("wid=%1").arg(window.id));
+            }
+            done(error);
+        });
+    };
+}
+
+std::int32_t Paneforge::withdrawalKey(std::int32_t pid) const {
+    // One application's windows may belong to several of its processes: each is counted under the application.
+    const std::optional<platform::RunningApp> app = RunningApplicationResolver::application(m_platform, pid);
+    return app && app->pid > 0 ? app->pid : pid;
+}
+
+void Paneforge::noteMinimized(const QList<CapturedWindow>& windows) {
+    for (const CapturedWindow& window : windows)
+        m_withdrawals.minimize(withdrawalKey(window.ownerPID), window.id);
+}
+
+void Paneforge::noteHidden(const CapturedWindow& window) {
+    m_withdrawals.hide(withdrawalKey(window.ownerPID));
 }
 
 void Paneforge::runSteps(QList<CapturedWindow> windows, Step step, bool keepGoing, Done done) {
     if (windows.isEmpty()) return done(std::nullopt);
     const CapturedWindow first = windows.takeFirst();
-    (this->*step)(first, [this, windows, step, keepGoing, done](std::optional<WindowOperationError> error) {
+    step(first, [this, windows, step, keepGoing, done](std::optional<WindowOperationError> error) {
         if (error && !keepGoing) return done(error);
         runSteps(windows, step, keepGoing, done);
     });
@@ -163,10 +205,11 @@ void Paneforge::runSteps(QList<CapturedWindow> windows, Step step, bool keepGoin
 
 void Paneforge::runTransitionAction(const QList<CapturedWindow>& windows, MinimizeTransition::Kind kind, Step step,
                                     bool keepGoing, Done done) {
-    const QList<CapturedWindow> claimed = claimTransitions(windows);
-    announceTransitions(kind, claimed, [this, claimed, step, keepGoing, done](QList<CapturedWindow> targets) {
-        runSteps(targets, step, keepGoing, [this, claimed, done](std::optional<WindowOperationError> error) {
-            finishOwnTransitions(claimed);
+    const TransitionClaim claim{++m_lastTransitionClaim, kind};
+    const QList<CapturedWindow> claimed = claimTransitions(windows, claim);
+    announceTransitions(kind, claimed, [this, claim, claimed, step, keepGoing, done](QList<CapturedWindow> targets) {
+        runSteps(targets, step, keepGoing, [this, claim, claimed, done](std::optional<WindowOperationError> error) {
+            finishOwnTransitions(claimed, claim);
             done(error);
         });
     });
@@ -186,35 +229,61 @@ void Paneforge::close(const CapturedWindow& window, Done done) {
 
 void Paneforge::minimize(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
-    if (!m_tracksMinimizeTransitions) return minimizeStep(window, done);
-    runTransitionAction({window}, MinimizeTransition::Kind::minimize, &Paneforge::minimizeStep, false, done);
+    noteMinimized({window});
+    const Step step = std::bind_front(&Paneforge::minimizeStep, this);
+    if (!m_tracksMinimizeTransitions) return step(window, done);
+    runTransitionAction({window}, MinimizeTransition::Kind::minimize, step, false, done);
 }
 
 void Paneforge::minimizeAll(const QList<CapturedWindow>& windows, std::function<void()> done) {
     const Done finished = [done](std::optional<WindowOperationError>) {
         if (done) done();
     };
-    if (!m_tracksMinimizeTransitions) return runSteps(windows, &Paneforge::minimizeStep, true, finished);
-    runTransitionAction(windows, MinimizeTransition::Kind::minimize, &Paneforge::minimizeStep, true, finished);
+    noteMinimized(windows);
+    const Step step = std::bind_front(&Paneforge::minimizeStep, this);
+    if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
+    runTransitionAction(windows, MinimizeTransition::Kind::minimize, step, true, finished);
 }
 
 void Paneforge::restore(const CapturedWindow& window, Done done) {
-    done = orNothing(std::move(done));
-    if (!m_tracksMinimizeTransitions) return m_tracker->restore(window, finishOnMain(done));
-    runTransitionAction({window}, MinimizeTransition::Kind::restore, &Paneforge::restoreStep, false, done);
+    const ApplicationWithdrawals::Unchanged unchanged = noteRestore({window});
+    // A withdrawal after the last step counts too: the caller's activation would undo it.
+    done = [done = orNothing(std::move(done)), unchanged, id = window.id](std::optional<WindowOperationError> error) {
+        done(!error && !unchanged(id) ? withdrawal() : std::move(error));
+    };
+    if (!m_tracksMinimizeTransitions)
+        return m_tracker->restore(window, finishOnMain(done), [unchanged, id = window.id] { return unchanged(id); });
+    runTransitionAction({window}, MinimizeTransition::Kind::restore,
+                        restoreWhileWanted(unchanged, std::make_shared<int>(0)), false, done);
 }
 
-void Paneforge::restoreAll(const QList<CapturedWindow>& windows, std::function<void()> done) {
-    const Done finished = [done](std::optional<WindowOperationError>) {
-        if (done) done();
+void Paneforge::restoreAll(const QList<CapturedWindow>& windows, std::function<void(bool withdrawn)> done) {
+    const auto withdrawn = std::make_shared<int>(0);
+    const ApplicationWithdrawals::Unchanged unchanged = noteRestore(windows);
+    QList<std::uint32_t> ids;
+    for (const CapturedWindow& window : windows)
+        ids.append(window.id);
+    const Done finished = [withdrawn, unchanged, ids, done](std::optional<WindowOperationError>) {
+        // A withdrawal after the last step counts too: the caller's next step would undo it.
+        const bool anyWithdrawn = *withdrawn > 0 || !std::ranges::all_of(ids, unchanged);
+        Logger::debug(QStringLiteral("Restore All ended"),
+                      QStringLiteral("windows=%1, left=%2, withdrawn=%3")
+                          .arg(ids.size())
+                          .arg(*withdrawn)
+                          .arg(anyWithdrawn ? QStringLiteral("yes") : QStringLiteral("no")));
+        if (done) done(anyWithdrawn);
     };
-    if (!m_tracksMinimizeTransitions) return runSteps(windows, &Paneforge::restoreStep, true, finished);
-    runTransitionAction(windows, MinimizeTransition::Kind::restore, &Paneforge::restoreStep, true, finished);
+    const Step step = restoreWhileWanted(unchanged, withdrawn);
+    if (!m_tracksMinimizeTransitions) return runSteps(windows, step, true, finished);
+    runTransitionAction(windows, MinimizeTransition::Kind::restore, step, true, finished);
 }
 
 void Paneforge::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
     if (!done) done = [](platform::Result<bool, WindowOperationError>) {};
-    if (!m_tracksMinimizeTransitions) return m_tracker->toggleMinimized(window, finishOnMainWith<bool>(done));
+    if (!m_tracksMinimizeTransitions) {
+        if (!window.isMinimized) noteMinimized({window});
+        return m_tracker->toggleMinimized(window, finishOnMainWith<bool>(done));
+    }
     const CapturedWindow current = storedWindow(window.id).value_or(window);
     // A toggle during a running transition of the window neither reverses nor repeats it.
     if (m_ownTransitionsInFlight.contains(current.id)) {
@@ -232,11 +301,13 @@ void Paneforge::toggleMinimized(const CapturedWindow& window, DoneWith<bool> don
 void Paneforge::focus(const CapturedWindow& window, Done done) {
     done = orNothing(std::move(done));
     Q_EMIT focusRequests(window.id);
-    if (!m_tracksMinimizeTransitions) return focusStep(window, done);
-    runTransitionAction({window}, MinimizeTransition::Kind::restore, &Paneforge::focusStep, false, done);
+    const Step step = [this](const CapturedWindow& target, Done finished) { focusStep(target, {}, finished); };
+    if (!m_tracksMinimizeTransitions) return step(window, done);
+    runTransitionAction({window}, MinimizeTransition::Kind::restore, step, false, done);
 }
 
 void Paneforge::hideApplication(const CapturedWindow& window, Done done) {
+    noteHidden(window);
     m_tracker->hideApplication(window, finishOnMain(orNothing(std::move(done))));
 }
 
@@ -246,7 +317,11 @@ void Paneforge::unhideApplication(const CapturedWindow& window, Done done) {
 
 void Paneforge::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     if (!done) done = [](platform::Result<bool, WindowOperationError>) {};
-    m_tracker->toggleApplicationHidden(window, finishOnMainWith<bool>(done));
+    // The caller's copy may be older than a hide or unhide since.
+    CapturedWindow current = window;
+    current.isOwnerHidden = storedWindow(window.id).value_or(window).isOwnerHidden;
+    if (!current.isOwnerHidden) noteHidden(current);
+    m_tracker->toggleApplicationHidden(current, finishOnMainWith<bool>(done));
 }
 
 void Paneforge::enterFullScreen(const CapturedWindow& window, Done done) {

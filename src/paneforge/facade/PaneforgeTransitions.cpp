@@ -26,15 +26,22 @@ bool isRecent(const QDateTime& time, const QDateTime& now) {
 }
 } // namespace
 
-QList<CapturedWindow> Paneforge::claimTransitions(const QList<CapturedWindow>& windows) {
+QList<CapturedWindow> Paneforge::claimTransitions(const QList<CapturedWindow>& windows, TransitionClaim claim) {
     QList<CapturedWindow> claimed;
     for (const CapturedWindow& window : windows) {
-        if (m_ownTransitionsInFlight.contains(window.id)) {
-            Logger::debug(QStringLiteral("Skipped a window already in a transition"),
+        if (const auto held = m_ownTransitionsInFlight.constFind(window.id); held != m_ownTransitionsInFlight.cend()) {
+            // A minimize asked for later wins over a restore still running: the restore stops at its next step.
+            const bool takesOver =
+                claim.kind == MinimizeTransition::Kind::minimize && held->kind == MinimizeTransition::Kind::restore;
+            if (!takesOver) {
+                Logger::debug(QStringLiteral("Skipped a window already in a transition"),
+                              QStringLiteral("wid=%1").arg(window.id));
+                continue;
+            }
+            Logger::debug(QStringLiteral("A minimize took a window over from a restore"),
                           QStringLiteral("wid=%1").arg(window.id));
-            continue;
         }
-        m_ownTransitionsInFlight.insert(window.id);
+        m_ownTransitionsInFlight.insert(window.id, claim);
         claimed.append(window);
     }
     return claimed;
@@ -110,10 +117,10 @@ void Paneforge::waitForCoverLeadTime(std::function<void()> done) {
     });
 }
 
-void Paneforge::finishOwnTransitions(const QList<CapturedWindow>& claimed) {
-    releaseTransitionClaims(claimed);
+void Paneforge::finishOwnTransitions(const QList<CapturedWindow>& claimed, TransitionClaim claim) {
     const QDateTime finished = now();
-    for (const CapturedWindow& window : claimed) {
+    // A window another action took over is that action's to finish.
+    for (const CapturedWindow& window : releaseTransitionClaims(claimed, claim)) {
         const auto it = m_ownMinimizes.find(window.id);
         if (it == m_ownMinimizes.end() || !isInFlightMarker(*it)) continue;
         // A minimize that was declined or failed is never reported, so the next report is a real one.
@@ -125,9 +132,15 @@ void Paneforge::finishOwnTransitions(const QList<CapturedWindow>& claimed) {
     }
 }
 
-void Paneforge::releaseTransitionClaims(const QList<CapturedWindow>& windows) {
-    for (const CapturedWindow& window : windows)
-        m_ownTransitionsInFlight.remove(window.id);
+QList<CapturedWindow> Paneforge::releaseTransitionClaims(const QList<CapturedWindow>& windows, TransitionClaim claim) {
+    QList<CapturedWindow> released;
+    for (const CapturedWindow& window : windows) {
+        const auto it = m_ownTransitionsInFlight.find(window.id);
+        if (it == m_ownTransitionsInFlight.end() || it->serial != claim.serial) continue;
+        m_ownTransitionsInFlight.erase(it);
+        released.append(window);
+    }
+    return released;
 }
 
 void Paneforge::pruneTransitionRecords(const QDateTime& time) {

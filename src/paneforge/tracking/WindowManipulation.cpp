@@ -27,6 +27,11 @@ WindowManipulation::WindowManipulation(platform::Platform& platform)
     : m_platform(platform)
     , m_queue(QStringLiteral("com.paneforge.axManipulation"), platform.scheduler()) {}
 
+bool WindowManipulation::isBusy() {
+    std::lock_guard lock(m_operationsLock);
+    return m_running;
+}
+
 void WindowManipulation::runOffMain(Work work, Done done) {
     enqueue([work = std::move(work), done = std::move(done)](std::function<void()> finished) {
         done(work());
@@ -69,27 +74,42 @@ void WindowManipulation::onMain(std::function<void()> work) {
         Qt::QueuedConnection);
 }
 
-void WindowManipulation::runThenFocus(Work work, const CapturedWindow& window, Done done) {
-    enqueue([this, work = std::move(work), window, done = std::move(done)](std::function<void()> finished) {
+void WindowManipulation::runThenFocus(Work work, const CapturedWindow& window, Done done, StillWanted stillWanted,
+                                      Work undo) {
+    enqueue([this, work = std::move(work), window, done = std::move(done), stillWanted = std::move(stillWanted),
+             undo = std::move(undo)](std::function<void()> finished) {
         Done finish = [done, finished](std::optional<WindowOperationError> error) {
             done(std::move(error));
             finished();
         };
+        if (stillWanted && !stillWanted()) return finish(withdrawal());
         if (auto failed = work ? work() : std::nullopt) return finish(std::move(failed));
-        focusSequence(window, std::move(finish));
+        // Withdrawn once the work has run: a hide or minimize may have come just before it, so it is taken back.
+        focusSequence(
+            window,
+            [undo, finish](std::optional<WindowOperationError> error) {
+                if (undo && isWithdrawal(error)) undo();
+                finish(std::move(error));
+            },
+            stillWanted);
     });
 }
 
-void WindowManipulation::focusSequence(const CapturedWindow& window, Done done) {
+void WindowManipulation::focusSequence(const CapturedWindow& window, Done done, StillWanted stillWanted) {
     // Each step hands over to the next without waiting for the other thread, so a main thread that
-    // waits for the queue never holds the sequence up.
-    onMain([this, window, done = std::move(done)] {
+    // waits for the queue never holds the sequence up. A hide or minimize given meanwhile ends it where it is.
+    const auto withdrawn = [stillWanted] { return stillWanted && !stillWanted(); };
+    const auto stop = [done] { done(withdrawal()); };
+    onMain([this, window, done, withdrawn, stop] {
+        if (withdrawn()) return m_queue.async(stop);
         platform::Workspace& workspace = m_platform.workspace();
         if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
             workspace.unhide(window.ownerPID);
-        m_queue.async([this, window, done] {
+        m_queue.async([this, window, done, withdrawn, stop] {
+            if (withdrawn()) return stop();
             if (auto failed = raiseElement(window)) return done(std::move(failed));
-            onMain([this, window, done] {
+            onMain([this, window, done, withdrawn, stop] {
+                if (withdrawn()) return m_queue.async(stop);
                 m_platform.workspace().activate(window.ownerPID);
                 m_queue.async([done] { done(std::nullopt); });
             });
@@ -138,13 +158,14 @@ WindowManipulation::Done WindowManipulation::touchingWhenDone(const CapturedWind
     };
 }
 
-void WindowManipulation::restore(const CapturedWindow& window, Done done) {
+void WindowManipulation::restore(const CapturedWindow& window, Done done, StillWanted stillWanted) {
     if (!window.isMinimized) return done(std::nullopt);
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
     // Un-minimize by the attribute: pressing the minimize button would minimize again.
     runThenFocus([this, window] { return minimizeElement(window.axElement, false); }, window,
-                 touchingWhenDone(window, std::move(done)));
+                 touchingWhenDone(window, std::move(done)), std::move(stillWanted),
+                 [this, window] { return minimizeElement(window.axElement, true); });
 }
 
 std::optional<WindowOperationError> WindowManipulation::raiseElement(const CapturedWindow& window) {
@@ -159,10 +180,10 @@ std::optional<WindowOperationError> WindowManipulation::raiseElement(const Captu
     });
 }
 
-void WindowManipulation::focus(const CapturedWindow& window, Done done) {
+void WindowManipulation::focus(const CapturedWindow& window, Done done, StillWanted stillWanted) {
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
-    runThenFocus({}, window, touchingWhenDone(window, std::move(done)));
+    runThenFocus({}, window, touchingWhenDone(window, std::move(done)), std::move(stillWanted));
 }
 
 void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {

@@ -33,6 +33,8 @@ public:
     using Done = std::function<void(std::optional<WindowOperationError>)>;
     using Work = std::function<std::optional<WindowOperationError>()>;
     template <class T> using DoneWith = std::function<void(platform::Result<T, WindowOperationError>)>;
+    // Asked before each step that brings a window back; false stops the operation with `withdrawn`. Any thread.
+    using StillWanted = std::function<bool()>;
     // The tracker's touch after a focus: (window id, pid).
     using Touch = std::function<void(std::uint32_t, std::int32_t)>;
 
@@ -40,13 +42,16 @@ public:
 
     void setTouch(Touch touch) { m_touch = std::move(touch); }
 
+    // Whether an operation runs or waits now. Any thread.
+    bool isBusy();
+
     // `work` on the queue, then `done` with its answer, in turn with the other operations.
     void runOffMain(Work work, Done done);
 
     void close(const CapturedWindow& window, Done done);
-    void restore(const CapturedWindow& window, Done done);
+    void restore(const CapturedWindow& window, Done done, StillWanted stillWanted = {});
     void toggleMinimized(const CapturedWindow& window, DoneWith<bool> done);
-    void focus(const CapturedWindow& window, Done done);
+    void focus(const CapturedWindow& window, Done done, StillWanted stillWanted = {});
     void unhideApplication(const CapturedWindow& window, Done done);
     void toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done);
     void enterFullScreen(const CapturedWindow& window, Done done);
@@ -81,10 +86,11 @@ private:
     // Starts the operation once every one asked for before it has finished.
     void enqueue(Operation operation);
     void startNext();
-    // `work` (none: nothing) on the queue, then, when it succeeded, the focus sequence.
-    void runThenFocus(Work work, const CapturedWindow& window, Done done);
+    // `work` (none: nothing) on the queue, then, when it succeeded, the focus sequence; each only while still wanted.
+    // `undo` takes the work back when the sequence stops for that.
+    void runThenFocus(Work work, const CapturedWindow& window, Done done, StillWanted stillWanted = {}, Work undo = {});
     // Unhide when hidden (main thread); un-minimize, raise and make main (queue); activate (main thread).
-    void focusSequence(const CapturedWindow& window, Done done);
+    void focusSequence(const CapturedWindow& window, Done done, StillWanted stillWanted);
     std::optional<WindowOperationError> raiseElement(const CapturedWindow& window);
     // `done`, after the tracker's touch when the operation succeeded.
     Done touchingWhenDone(const CapturedWindow& window, Done done);

@@ -99,9 +99,10 @@ public:
     void touchAndPublish(std::uint32_t id, std::int32_t pid);
     void close(const CapturedWindow& window, ActionDone done);
     void minimize(const CapturedWindow& window, ActionDone done);
-    void restore(const CapturedWindow& window, ActionDone done);
+    // Stops with `withdrawn` once `stillWanted` (none: always) answers false.
+    void restore(const CapturedWindow& window, ActionDone done, WindowManipulation::StillWanted stillWanted = {});
     void toggleMinimized(const CapturedWindow& window, WindowManipulation::DoneWith<bool> done);
-    void focus(const CapturedWindow& window, ActionDone done);
+    void focus(const CapturedWindow& window, ActionDone done, WindowManipulation::StillWanted stillWanted = {});
     void hideApplication(const CapturedWindow& window, ActionDone done);
     void unhideApplication(const CapturedWindow& window, ActionDone done);
     void toggleApplicationHidden(const CapturedWindow& window, WindowManipulation::DoneWith<bool> done);

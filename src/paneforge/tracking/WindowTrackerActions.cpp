@@ -77,26 +77,36 @@ void WindowTracker::close(const CapturedWindow& window, ActionDone done) {
 
 void WindowTracker::minimize(const CapturedWindow& window, ActionDone done) {
     if (isSkipped(window.ownerPID)) return done(std::nullopt);
-    if (window.isMinimized) {
+    // Read in its turn: a restore asked before it may have brought the window back since the caller read it.
+    const auto stillMinimized = [this, window] { return m_repository.window(window.id).value_or(window).isMinimized; };
+    if (stillMinimized() && !m_manipulation.isBusy()) {
         markMinimized(window.id, window.ownerPID);
         return done(std::nullopt);
     }
-    m_manipulation.runOffMain([this, window] { return m_manipulation.minimizeElement(window.axElement, true); },
-                              [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
-                                  if (*alive && !error) markMinimized(window.id, window.ownerPID);
-                                  done(std::move(error));
-                              });
+    m_manipulation.runOffMain(
+        [this, window, stillMinimized]() -> std::optional<WindowOperationError> {
+            if (stillMinimized()) return std::nullopt;
+            return m_manipulation.minimizeElement(window.axElement, true);
+        },
+        [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
+            if (*alive && !error) markMinimized(window.id, window.ownerPID);
+            done(std::move(error));
+        });
 }
 
-void WindowTracker::restore(const CapturedWindow& window, ActionDone done) {
+void WindowTracker::restore(const CapturedWindow& window, ActionDone done,
+                            WindowManipulation::StillWanted stillWanted) {
     if (isSkipped(window.ownerPID) || !window.isMinimized) return done(std::nullopt);
-    m_manipulation.restore(window, [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
-        if (*alive && !error) {
-            markRestored(window.id, window.ownerPID);
-            setOwnerHidden(window.ownerPID, false);
-        }
-        done(std::move(error));
-    });
+    m_manipulation.restore(
+        window,
+        [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
+            if (*alive && !error) {
+                markRestored(window.id, window.ownerPID);
+                setOwnerHidden(window.ownerPID, false);
+            }
+            done(std::move(error));
+        },
+        std::move(stillWanted));
 }
 
 void WindowTracker::toggleMinimized(const CapturedWindow& window, WindowManipulation::DoneWith<bool> done) {
@@ -113,15 +123,18 @@ void WindowTracker::toggleMinimized(const CapturedWindow& window, WindowManipula
         });
 }
 
-void WindowTracker::focus(const CapturedWindow& window, ActionDone done) {
+void WindowTracker::focus(const CapturedWindow& window, ActionDone done, WindowManipulation::StillWanted stillWanted) {
     if (isSkipped(window.ownerPID)) return done(std::nullopt);
-    m_manipulation.focus(window, [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
-        if (*alive && !error) {
-            markRestored(window.id, window.ownerPID);
-            setOwnerHidden(window.ownerPID, false);
-        }
-        done(std::move(error));
-    });
+    m_manipulation.focus(
+        window,
+        [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
+            if (*alive && !error) {
+                markRestored(window.id, window.ownerPID);
+                setOwnerHidden(window.ownerPID, false);
+            }
+            done(std::move(error));
+        },
+        std::move(stillWanted));
 }
 
 void WindowTracker::hideApplication(const CapturedWindow& window, ActionDone done) {

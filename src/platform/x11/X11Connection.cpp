@@ -348,22 +348,30 @@ void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::a
     event.type = type;
     for (size_t i = 0; i < data.size(); ++i)
         event.data.data32[i] = data[i];
-    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    const xcb_void_cookie_t sent = xcb_send_event(
+        m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
-    if (type == atom("_NET_ACTIVE_WINDOW")) m_pendingActivation.store(window);
+    if (type != atom("_NET_ACTIVE_WINDOW")) return;
+    std::lock_guard lock(m_activationLock);
+    m_pendingActivation = {window, sent.sequence};
 }
 
 xcb_window_t X11Connection::pendingActivation() const {
-    return m_pendingActivation.load();
+    std::lock_guard lock(m_activationLock);
+    return m_pendingActivation.window;
 }
 
-void X11Connection::noteActiveWindow(xcb_window_t active) {
-    // Honoured or not, the request has had its answer once another window is active: a window the
-    // window manager refused must not come forward with a later activation. No active window is no
-    // answer: a manager may clear the property on its way from one window to the next.
-    if (m_notedActiveWindow.exchange(active) != active && active != XCB_WINDOW_NONE)
-        m_pendingActivation.store(XCB_WINDOW_NONE);
+void X11Connection::noteActiveWindow(xcb_window_t active, std::optional<uint32_t> lastChange) {
+    // Honoured or not, the request has had its answer once another window is made active after it: a window the
+    // window manager refused must not come forward with a later activation. A change from before it (one read
+    // late, on a loaded machine) is no answer, nor is no active window: a manager may clear the property on its
+    // way from one window to the next.
+    std::lock_guard lock(m_activationLock);
+    const PendingActivation& pending = m_pendingActivation;
+    if (pending.window == XCB_WINDOW_NONE) return;
+    const bool changedSince = lastChange && int32_t(*lastChange - pending.sequence) >= 0;
+    if (active == pending.window || (active != XCB_WINDOW_NONE && changedSince)) m_pendingActivation = {};
 }
 
 bool X11Connection::sendSelectInput(xcb_window_t window, uint32_t mask) {

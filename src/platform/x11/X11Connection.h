@@ -93,9 +93,11 @@ public:
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
     // The window this connection last asked the window manager to activate, until noteActiveWindow
-    // tells of another window made active; XCB_WINDOW_NONE when none is pending. Any thread.
+    // tells of it or of another window made active since; XCB_WINDOW_NONE when none is pending. Any thread.
     xcb_window_t pendingActivation() const;
-    void noteActiveWindow(xcb_window_t active);
+    // The active window as read, and the sequence of the last change of it this connection has seen (none: no
+    // change seen). A change the server made before it had the request is no answer to it, whatever it shows.
+    void noteActiveWindow(xcb_window_t active, std::optional<uint32_t> lastChange = std::nullopt);
 
     // Adds to the events this connection receives from the window (other masks it set are kept).
     void selectInput(xcb_window_t window, uint32_t mask);
@@ -185,8 +187,12 @@ private:
     std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
     std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
     std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
-    std::atomic<xcb_window_t> m_pendingActivation{XCB_WINDOW_NONE};
-    std::atomic<xcb_window_t> m_notedActiveWindow{XCB_WINDOW_NONE};
+    struct PendingActivation {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        uint32_t sequence = 0; // of its request
+    };
+    mutable std::mutex m_activationLock;
+    PendingActivation m_pendingActivation; // under m_activationLock
 
     X11ApplicationPids m_applicationPids;
 

@@ -198,6 +198,7 @@ void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
         else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW")) {
             // Once for the batch: the focus moves on with every window of a client that goes.
             m_activeWindowChanged = true;
+            m_activeWindowChangeSequence = event.full_sequence;
             m_x->requestBatchFlush();
         } else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
             Q_EMIT activeSpaceChanged();
@@ -421,7 +422,7 @@ void X11Workspace::refreshActiveWindow() {
     const auto active = lists ? lists->activeWindow
                               : m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     const xcb_window_t window = active.value_or(XCB_WINDOW_NONE);
-    m_x->noteActiveWindow(window);
+    m_x->noteActiveWindow(window, m_activeWindowChangeSequence);
     if (window == m_activeWindow) return;
     const auto client = m_clients.constFind(window);
     // The desktop or a window we do not list keeps the last application in front; a window activated

@@ -145,6 +145,7 @@ private:
     int m_eventToken = 0;
     bool m_clientListRefreshScheduled = false;
     bool m_activeWindowChanged = false;
+    std::optional<uint32_t> m_activeWindowChangeSequence; // of the last change event seen
     int m_batchToken = 0;
     // The mount table tells of every mount and unmount by an urgent-data poll event.
     int m_mountTable = -1;

@@ -262,7 +262,10 @@ void QuaylineService::activateApplicationWindows(paneforge::AppWindowState& stat
         if (window.isMinimized) minimized.append(window);
     paneforge::Paneforge* facade = paneforge();
     if (minimized.isEmpty() || !facade) return activate();
-    facade->restoreAll(minimized, activate);
+    // A hide or minimize given meanwhile stands: activating would bring a window back.
+    facade->restoreAll(minimized, [activate](bool withdrawn) {
+        if (!withdrawn) activate();
+    });
 }
 
 void QuaylineService::moveWindow(std::uint32_t windowID, QPointF point, std::uint64_t spaceID) {

@@ -366,6 +366,35 @@ TEST_F(AppCellTest, a_click_brings_the_stashed_windows_back_and_focuses_the_firs
     EXPECT_EQ(desktop.workspace().frontmostApplication().value_or(platform::RunningApp{}).pid, 304);
 }
 
+TEST_F(AppCellTest, a_hide_given_while_a_click_restores_the_windows_keeps_the_app_from_coming_forward) {
+    const platform::RunningApp mail = launch(QStringLiteral("org.example.Mail"), 309, 2);
+    QList<paneforge::CapturedWindow> windows = facade->windowsForApplication(mail);
+    ASSERT_EQ(windows.size(), 2);
+    facade->minimizeAll(windows);
+    desktop.advance(1s);
+    settings.dockClickAction = DockClickAction::minimize;
+    AppStateIconView& cell = place(pinned(mail.bundleIdentifier, mail));
+    // The app is hidden as its first window comes back, before the click's restore has ended.
+    std::optional<qsizetype> hiddenAt;
+    QObject::connect(
+        facade.get(), &paneforge::Paneforge::windowEvents, facade.get(),
+        [&](const paneforge::WindowEvent& event) {
+            if (hiddenAt || event.kind != paneforge::WindowEvent::Kind::windowChanged || !event.window ||
+                event.window->ownerPID != 309 || event.window->isMinimized)
+                return;
+            desktop.workspace().hide(309);
+            hiddenAt = requests().size();
+        },
+        Qt::DirectConnection);
+    cell.handleTap(Qt::NoModifier);
+    desktop.advance(2s);
+    ASSERT_TRUE(hiddenAt) << taps().join('\n').toStdString();
+    EXPECT_FALSE(
+        requests().mid(*hiddenAt).contains(SimWorkspace::RecordedRequest{SimWorkspace::Request::activate, 309}))
+        << "activating the hidden app would show it again";
+    EXPECT_TRUE(desktop.workspace().runningApplication(309)->isHidden);
+}
+
 TEST_F(AppCellTest, the_file_manager_shows_running_or_in_front_only_while_it_has_windows) {
     const platform::RunningApp files = launch(QStringLiteral("org.gnome.Nautilus"), 305, 0);
     desktop.workspace().setFrontmost(305);

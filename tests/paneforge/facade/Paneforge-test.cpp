@@ -698,6 +698,171 @@ INSTANTIATE_TEST_SUITE_P(
                            [](auto&, Paneforge& facade, pid_t) { facade.setIgnoredPIDs({}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hide or minimize given while Restore All still runs: the restore stops and leaves the windows withdrawn.
+struct WithdrawnCase {
+    const char* name;
+    bool tracksTransitions;
+    bool hides; // else minimizes all
+};
+
+void PrintTo(const WithdrawnCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RestoreAllThenWithdrawn : public PaneforgeTest, public ::testing::WithParamInterface<WithdrawnCase> {};
+
+TEST_P(RestoreAllThenWithdrawn, the_restore_never_brings_the_windows_back) {
+    const WithdrawnCase& row = GetParam();
+    const auto first = addWindow(100, "Shopping list");
+    const auto second = addWindow(100, "Budget 2027", {700, 60, 500, 500});
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(row.tracksTransitions);
+    run([&](auto done) { facade->minimizeAll({stored(first), stored(second)}, [done] { done({}); }); });
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized &&
+                desktop.windowServer().window(second)->isMinimized);
+    const qsizetype requestsBefore = desktop.workspace().requests().size();
+
+    bool restoreEnded = false;
+    bool withdrawn = false;
+    facade->restoreAll({stored(first), stored(second)}, [&](bool wasWithdrawn) {
+        restoreEnded = true;
+        withdrawn = wasWithdrawn;
+    });
+    if (row.hides)
+        desktop.workspace().hide(100);
+    else
+        facade->minimizeAll({stored(first), stored(second)});
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(restoreEnded);
+    EXPECT_TRUE(withdrawn);
+
+    using Request = platform::sim::SimWorkspace::Request;
+    for (qsizetype i = requestsBefore; i < desktop.workspace().requests().size(); ++i) {
+        const Request request = desktop.workspace().requests()[i].request;
+        EXPECT_NE(request, Request::unhide) << "request " << i;
+        EXPECT_NE(request, Request::activate) << "request " << i;
+    }
+    if (row.hides) {
+        EXPECT_TRUE(desktop.workspace().runningApplication(100)->isHidden);
+        EXPECT_TRUE(desktop.windowServer().window(second)->isMinimized) << "the restore went on to the next window";
+    } else {
+        EXPECT_TRUE(desktop.windowServer().window(first)->isMinimized);
+        EXPECT_TRUE(desktop.windowServer().window(second)->isMinimized);
+        EXPECT_TRUE(stored(first).isMinimized && stored(second).isMinimized);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreAllThenWithdrawn,
+                         ::testing::Values(WithdrawnCase{"hidden", false, true},
+                                           WithdrawnCase{"hidden_with_transitions", true, true},
+                                           WithdrawnCase{"minimized", false, false},
+                                           WithdrawnCase{"minimized_with_transitions", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A minimize of one window of an app while a restore of another of its windows runs: each keeps its own way.
+struct OtherWindowCase {
+    const char* name;
+    bool tracksTransitions;
+    bool restoresBoth; // else restores the first alone while the second is minimized
+};
+
+void PrintTo(const OtherWindowCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RestoreThenOtherWindowMinimized : public PaneforgeTest, public ::testing::WithParamInterface<OtherWindowCase> {};
+
+TEST_P(RestoreThenOtherWindowMinimized, the_restore_goes_on_for_the_windows_not_minimized_since) {
+    const OtherWindowCase& row = GetParam();
+    const auto first = addWindow(100, "Shopping list");
+    const auto second = addWindow(100, "Budget 2027", {700, 60, 500, 500});
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(row.tracksTransitions);
+    const QList<platform::WindowId> restored = row.restoresBoth ? QList{first, second} : QList{first};
+    QList<CapturedWindow> windows;
+    for (platform::WindowId id : restored)
+        windows.append(stored(id));
+    run([&](auto done) { facade->minimizeAll(windows, [done] { done({}); }); });
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized);
+    windows.clear();
+    for (platform::WindowId id : restored)
+        windows.append(stored(id));
+    const platform::WindowId minimized = row.restoresBoth ? first : second;
+
+    bool ended = false;
+    std::optional<WindowOperationError> error;
+    std::optional<bool> withdrawn;
+    bool minimizedAgain = false;
+    if (row.restoresBoth) {
+        // The first window is minimized again as soon as it is back, before the restore reaches the second.
+        QObject::connect(
+            facade.get(), &Paneforge::windowEvents, facade.get(),
+            [&](const WindowEvent& event) {
+                if (minimizedAgain || event.kind != WindowEvent::Kind::windowChanged || event.windowID != first ||
+                    event.window->isMinimized)
+                    return;
+                minimizedAgain = true;
+                facade->minimize(*event.window);
+            },
+            Qt::DirectConnection);
+        facade->restoreAll(windows, [&](bool wasWithdrawn) {
+            ended = true;
+            withdrawn = wasWithdrawn;
+        });
+    } else {
+        facade->restore(windows.first(), [&](auto result) {
+            ended = true;
+            error = result;
+        });
+        facade->minimize(stored(second));
+    }
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(error.has_value()) << (error ? describe(*error).toStdString() : "");
+    if (row.restoresBoth) {
+        EXPECT_EQ(withdrawn, true) << "the caller hears of the first window's minimize";
+    }
+    EXPECT_TRUE(desktop.windowServer().window(minimized)->isMinimized);
+    EXPECT_FALSE(desktop.windowServer().window(row.restoresBoth ? second : first)->isMinimized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreThenOtherWindowMinimized,
+                         ::testing::Values(OtherWindowCase{"restore", false, false},
+                                           OtherWindowCase{"restore_with_transitions", true, false},
+                                           OtherWindowCase{"restore_all", false, true},
+                                           OtherWindowCase{"restore_all_with_transitions", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hide that comes once the restore has brought its window forward, before the caller hears the restore ended:
+// the caller, which would activate the app next, hears of it.
+TEST_F(PaneforgeTest, a_hide_just_after_a_restore_brought_the_window_back_is_reported_as_a_withdrawal) {
+    const auto first = addWindow(100, "Shopping list");
+    startAndSettle();
+    facade->setTracksMinimizeTransitions(false);
+    run([&](auto done) { facade->minimize(stored(first), done); });
+    ASSERT_TRUE(desktop.windowServer().window(first)->isMinimized);
+    desktop.workspace().setFrontmost(200);
+    bool hid = false;
+    QObject::connect(
+        &desktop.workspace(), &platform::Workspace::applicationActivated, facade.get(),
+        [&](const platform::RunningApp& app) {
+            if (hid || app.pid != 100) return;
+            hid = true;
+            desktop.workspace().hide(100);
+        },
+        Qt::DirectConnection);
+    bool ended = false;
+    std::optional<WindowOperationError> error;
+    facade->restore(stored(first), [&](auto result) {
+        ended = true;
+        error = result;
+    });
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(hid) << "the restore never activated the app";
+    EXPECT_TRUE(isWithdrawal(error)) << (error ? describe(*error).toStdString() : "no error");
+}
+
 struct TitleCase {
     const char* name;
     QString windowTitle;
@@ -735,3 +900,4 @@ TEST(NormalizedTitle, drops_pieces_without_letters_or_digits) {
 
 } // namespace
 } // namespace paneforge
+

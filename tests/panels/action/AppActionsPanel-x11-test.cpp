@@ -1,8 +1,10 @@
 // The app actions panel over real xterms under openbox: Hide and Minimize All iconify the app's windows, Restore All
-// brings them back, Close All Windows closes them, and Quit and Force end the process.
+// brings them back unless a Hide or Minimize All follows it, Close All Windows closes them, and Quit and Force end
+// the process.
 
 #include "panels/action/AppActionsPanel.h"
 
+#include "../../paneforge/LogLines.h"
 #include "kit/DangerCapsuleButton.h"
 #include "kit/DrawerActionRow.h"
 #include "paneforge/facade/Paneforge.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quayline {
@@ -54,13 +57,15 @@ protected:
         if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
         return {client.process, client.window};
     }
-    // The panel for the app of the window, once the package sees `windows` windows of it.
+    // The panel for the app of the window, once the package sees `windows` windows of it. The app is read again
+    // each time: the window may be stored before the workspace lists its process, or while it still counts it in
+    // an app whose last process is on its way out.
     std::unique_ptr<AppActionsPanel> panelFor(quint32 window, int windows) {
-        const auto stored = m_facade->storedWindow(window);
-        const std::optional<platform::RunningApp> app = stored ? m_facade->runningApplication(*stored) : std::nullopt;
-        if (!app) return nullptr;
+        std::optional<platform::RunningApp> app;
         if (!waitUntil([&] {
-                paneforge::AppWindowState* state = m_facade->appStateForApplication(*app);
+                const auto stored = m_facade->storedWindow(window);
+                app = stored ? m_facade->runningApplication(*stored) : std::nullopt;
+                paneforge::AppWindowState* state = app ? m_facade->appStateForApplication(*app) : nullptr;
                 return state && state->windowCount() == windows;
             }))
             return nullptr;
@@ -114,6 +119,85 @@ TEST_F(AppActionsPanelX11Test, minimize_all_iconifies_every_xterm_of_the_app_and
     }));
     panel->actionRow(QStringLiteral("Restore All"))->trigger();
     EXPECT_TRUE(waitUntil([&] { return !isIconic(first.window) && !isIconic(second.window); }));
+}
+
+// Restore All, and in the same turn the windows are sent away again: the restore, still running window by window,
+// must not bring them back.
+struct WithdrawnRestoreCase {
+    const char* name;
+    std::function<void(AppActionsPanel&, paneforge::Paneforge&, const QList<quint32>&)> withdraw;
+};
+
+void PrintTo(const WithdrawnRestoreCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AppActionsPanelWithdrawnRestoreX11Test : public AppActionsPanelX11Test,
+                                               public ::testing::WithParamInterface<WithdrawnRestoreCase> {};
+
+TEST_P(AppActionsPanelWithdrawnRestoreX11Test, restore_all_then_hidden_or_minimized_leaves_both_xterms_iconified) {
+    Xterm first, second;
+    ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
+    std::unique_ptr<AppActionsPanel> panel;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = panelFor(first.window, 2);
+        return panel && panel->actionRow(QStringLiteral("Restore All"));
+    }));
+
+    paneforge::test::LogLines log;
+    const auto restoreEnded = [&] { return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1; };
+    panel->actionRow(QStringLiteral("Restore All"))->trigger();
+    GetParam().withdraw(*panel, *m_facade, {first.window, second.window});
+    // The restore's end, then the windows as it leaves them: nothing of it is still on its way.
+    EXPECT_TRUE(waitUntil([&] { return restoreEnded() && isIconic(first.window) && isIconic(second.window); }))
+        << "ended " << restoreEnded() << ", first iconic " << isIconic(first.window) << ", second iconic "
+        << isIconic(second.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Withdrawals, AppActionsPanelWithdrawnRestoreX11Test,
+    ::testing::Values(
+        WithdrawnRestoreCase{"hide", [](AppActionsPanel& panel, paneforge::Paneforge&,
+                                        const QList<quint32>&) { panel.actionRow(QStringLiteral("Hide"))->trigger(); }},
+        // As the dock's Minimize All gesture asks it, with the windows as the package stores them.
+        WithdrawnRestoreCase{"minimize_all",
+                             [](AppActionsPanel&, paneforge::Paneforge& facade, const QList<quint32>& ids) {
+                                 QList<paneforge::CapturedWindow> windows;
+                                 for (quint32 id : ids)
+                                     if (const auto stored = facade.storedWindow(id)) windows.append(*stored);
+                                 facade.minimizeAll(windows);
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The service brings an app forward by restoring its windows, then activating it; a Hide given while the windows
+// come back stands, and the activation that would show one again is left out.
+TEST_F(AppActionsPanelX11Test, an_app_activation_that_restores_its_windows_then_a_hide_leaves_both_xterms_iconified) {
+    Xterm first, second;
+    ASSERT_NO_FATAL_FAILURE(iconifyTwoXtermsThrough(QStringLiteral("Minimize All"), first, second));
+    // Another app's window, which the test activates to know openbox has handled every request before it.
+    const auto other =
+        session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("OtherTerm")});
+    m_started.append(other.process);
+    ASSERT_TRUE(other.window) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return m_facade->storedWindow(first.window)->isMinimized && m_facade->storedWindow(second.window)->isMinimized;
+    }));
+    const auto app = m_facade->runningApplication(*m_facade->storedWindow(first.window));
+    ASSERT_TRUE(app);
+    paneforge::AppWindowState* state = m_facade->appStateForApplication(*app);
+    ASSERT_TRUE(state);
+
+    paneforge::test::LogLines log;
+    const auto restoreEnded = [&] { return log.lines().filter(QStringLiteral("Restore All ended")).size() == 1; };
+    m_service->activateApplicationWindows(*state, *app);
+    m_platform->workspace().hide(app->pid);
+    ASSERT_TRUE(waitUntil(restoreEnded));
+    ASSERT_TRUE(session()
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(other.window)})
+                    .has_value());
+    EXPECT_TRUE(isIconic(first.window) && isIconic(second.window))
+        << "first iconic " << isIconic(first.window) << ", second iconic " << isIconic(second.window);
 }
 
 // From windows of their own: a restore shows its windows before it has finished focusing them, and a Hide given

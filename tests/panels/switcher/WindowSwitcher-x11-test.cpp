@@ -90,19 +90,24 @@ protected:
         if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
         return client.window;
     }
-    // xdotool with the event loop running: a session whose main thread waits without answering loses the keyboard.
-    bool xdo(const QStringList& arguments) {
+    // A tool run with the event loop turning: this thread is the switcher's, and a session whose main thread waits
+    // without answering for two seconds (a tool slow to start on a loaded machine) loses the keyboard to the
+    // watchdog, and with it the commit still to come. Its output; none when it failed.
+    std::optional<QByteArray> runAnswering(const QString& program, const QStringList& arguments) const {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), session().display());
         tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.setStandardErrorFile(QProcess::nullDevice());
+        tool.start(program, arguments);
         const bool finished = waitUntil([&] { return tool.state() == QProcess::NotRunning; }, test::helperStartTimeout);
-        return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        if (!finished || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+        return tool.readAllStandardOutput();
     }
+    bool xdo(const QStringList& arguments) { return runAnswering(QStringLiteral("xdotool"), arguments).has_value(); }
     std::optional<quint32> activeWindow() const {
         const auto out =
-            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+            runAnswering(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
         const auto match =
             QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
         if (!match.hasMatch()) return std::nullopt;

@@ -305,6 +305,26 @@ TEST_F(X11ConnectionTest, an_activation_asked_for_stands_while_no_window_is_acti
     EXPECT_EQ(x.pendingActivation(), xcb_window_t(XCB_WINDOW_NONE));
 }
 
+// On a loaded machine the active window may be read late: a change the server made before it had the request
+// (another window activated just before) is no answer to it, and only a window made active after it ends it.
+TEST_F(X11ConnectionTest, an_activation_asked_for_stands_through_a_change_made_before_it) {
+    X11Connection x;
+    const xcb_window_t before = 0x7ffff1, asked = 0x7ffff2, later = 0x7ffff3;
+    const auto sequenceNow = [&] {
+        const auto cookie = xcb_get_input_focus(x.connection());
+        xcb_discard_reply(x.connection(), cookie.sequence);
+        return uint32_t(cookie.sequence);
+    };
+    const uint32_t changedBefore = sequenceNow();
+    x.sendRootMessage(asked, x.atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+    x.noteActiveWindow(before, changedBefore);
+    EXPECT_EQ(x.pendingActivation(), asked) << "the change came before the request";
+    x.noteActiveWindow(XCB_WINDOW_NONE, sequenceNow());
+    EXPECT_EQ(x.pendingActivation(), asked) << "no window active is no answer";
+    x.noteActiveWindow(later, sequenceNow());
+    EXPECT_EQ(x.pendingActivation(), xcb_window_t(XCB_WINDOW_NONE)) << "another window made active after it";
+}
+
 TEST(X11ConnectionWithoutServer, is_invalid_and_answers_nothing) {
     X11Connection x(QByteArrayLiteral(":9999"));
     EXPECT_FALSE(x.isValid());
