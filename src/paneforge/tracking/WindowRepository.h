@@ -78,7 +78,8 @@ public:
     static constexpr qint64 defaultPreviewBytesLimit = qint64(192) * 1024 * 1024;
     void setPreviewBytesLimit(qint64 bytes) { m_previewBytesLimit.store(bytes); }
     void setPreview(const QImage& image, std::uint32_t id);
-    // Called after setPreview has stored a picture, without the lock held; set before the first store.
+    // Called after setPreview, or a store() that brings a picture in, has stored one, without the lock held; set
+    // before the first store.
     void setPreviewStoredHandler(std::function<void()> handler) { m_previewStored = std::move(handler); }
     bool holdsPreviews() const;
     bool lockedHoldsPreviews() const;

@@ -335,6 +335,27 @@ TEST_F(WindowTrackerTest, the_preview_purge_waits_only_while_a_picture_is_held) 
     EXPECT_FALSE(stored(id)->cachedPreview);
 }
 
+// A discovery reads the windows (their pictures too) before the purge and stores them after it: the picture it
+// brings back is purged again, not held with no purge pending.
+TEST_F(WindowTrackerTest, a_picture_a_late_discovery_brings_back_after_the_last_purge_is_purged_again) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    const QList<CapturedWindow> read = tracker->repository().windows(100);
+    ASSERT_TRUE(read.size() == 1 && read.front().cachedPreview);
+    ASSERT_TRUE(desktop.advance(55s));
+    tracker->repository().store(100, tracker->repository().windows(100)); // discoveries come and go meanwhile
+    ASSERT_TRUE(desktop.advance(6s));
+    ASSERT_FALSE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(quayline::FreedMemoryRelease::delay));
+
+    tracker->repository().store(100, read);
+    ASSERT_TRUE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(61s));
+    EXPECT_FALSE(stored(id)->cachedPreview) << "the picture brought back was never purged";
+}
+
 TEST_F(WindowTrackerTest, a_burst_of_moves_is_applied_in_one_batch_after_the_quiet_period) {
     const auto id = addWindow(100, "Shopping list");
     startAndSettle();
