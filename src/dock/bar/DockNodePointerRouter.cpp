@@ -83,10 +83,16 @@ bool DockNodePointerRouter::mouseDoubleClick(const QMouseEvent& event) {
 
 bool DockNodePointerRouter::wheel(const QWheelEvent& event) {
     DockPointerEvent pointer;
-    pointer.kind = DockPointerEvent::Kind::wheel;
     pointer.globalPosition = event.globalPosition();
     pointer.buttons = event.buttons();
     pointer.modifiers = event.modifiers();
+    // The turn belongs where it happened: a busy event loop merges queued moves, even across a wheel event between
+    // them, so the hover may still name the node the pointer left. Hover follows the turn's position, as a press's.
+    m_lastPosition = event.position();
+    m_lastGlobalPosition = event.globalPosition();
+    m_pointerInside = true;
+    if (!m_capture) updateHover(event.position(), pointer);
+    pointer.kind = DockPointerEvent::Kind::wheel;
     pointer.wheelDelta = event.pixelDelta().isNull() ? QPointF(event.angleDelta()) : QPointF(event.pixelDelta());
     // Wheel input climbs from the node under the pointer to the first one that takes it.
     for (DockNode* node = m_root.nodeAt(event.position()); node; node = node->parent())

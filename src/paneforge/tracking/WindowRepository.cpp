@@ -4,6 +4,7 @@
 #include "paneforge/RunningApplicationResolver.h"
 #include "platform/Platform.h"
 
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -51,6 +52,11 @@ ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discover
         std::lock_guard lock(m_cacheLock);
         if (m_excludedPIDs.contains(pid) || m_ignoredPIDs.contains(pid)) return ChangeReport::empty();
     }
+    // A discovery read before a purge may bring back a picture it dropped: told once the lock is let go.
+    bool bringsPicture = false;
+    const auto tellPictureStored = qScopeGuard([&] {
+        if (bringsPicture && m_previewStored) m_previewStored();
+    });
     std::lock_guard lock(m_cacheLock);
     // A reading begun before the entry was removed (the application ended meanwhile) would bring back its windows.
     if (readSince && std::max(m_removedAt.value(pid), m_allRemovedAt) > *readSince) {
@@ -103,6 +109,10 @@ ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discover
     noteStateChanges(pid, old, working);
     m_entries[pid] = working;
     purgePreviewsIfDue(now);
+    for (const CapturedWindow& window : m_entries[pid]) {
+        const CapturedWindow* before = windowset::findID(old, window.id);
+        if (window.cachedPreview && !(before && before->cachedPreview)) bringsPicture = true;
+    }
     Logger::debug(QStringLiteral("Store merge result"), QStringLiteral("pid=%1, old=%2, discovered=%3, merged=%4")
                                                             .arg(pid)
                                                             .arg(old.size())

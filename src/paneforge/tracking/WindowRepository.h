@@ -78,6 +78,11 @@ public:
     static constexpr qint64 defaultPreviewBytesLimit = qint64(192) * 1024 * 1024;
     void setPreviewBytesLimit(qint64 bytes) { m_previewBytesLimit.store(bytes); }
     void setPreview(const QImage& image, std::uint32_t id);
+    // Called after setPreview, or a store() that brings a picture in, has stored one, without the lock held; set
+    // before the first store.
+    void setPreviewStoredHandler(std::function<void()> handler) { m_previewStored = std::move(handler); }
+    bool holdsPreviews() const;
+    bool lockedHoldsPreviews() const;
     std::optional<QImage> storedPreview(std::uint32_t id) const;
     std::optional<QImage> freshPreview(std::uint32_t id) const;
     QSet<std::uint32_t> freshPreviewWindowIDs() const;
@@ -124,6 +129,7 @@ private:
     std::map<std::int32_t, WindowSet> m_entries; // ordered: lookups across pids scan in pid order
     mutable std::mutex m_cacheLock;
     QDateTime m_lastPreviewPurge; // invalid = the distant past
+    std::function<void()> m_previewStored;
     QSet<std::int32_t> m_ignoredPIDs;
     QSet<std::int32_t> m_excludedPIDs;
     QHash<std::int32_t, QSet<std::uint32_t>> m_suppressedWindowIDs;

@@ -26,17 +26,30 @@ bool WindowRepository::isExpired(const CapturedWindow& window, const QDateTime& 
 }
 
 void WindowRepository::setPreview(const QImage& image, std::uint32_t id) {
-    std::lock_guard lock(m_cacheLock);
-    const QDateTime now = this->now();
-    for (auto& [pid, set] : m_entries) {
-        for (CapturedWindow& window : set) {
-            if (window.id != id) continue;
-            window.cachedPreview = image;
-            window.previewTimestamp = now;
-            keepPreviewsWithinLimit(id);
-            return;
-        }
+    {
+        std::lock_guard lock(m_cacheLock);
+        CapturedWindow* found = nullptr;
+        for (auto& [pid, set] : m_entries)
+            for (CapturedWindow& window : set)
+                if (!found && window.id == id) found = &window;
+        if (!found) return;
+        found->cachedPreview = image;
+        found->previewTimestamp = now();
+        keepPreviewsWithinLimit(id);
     }
+    if (m_previewStored) m_previewStored();
+}
+
+bool WindowRepository::holdsPreviews() const {
+    std::lock_guard lock(m_cacheLock);
+    return lockedHoldsPreviews();
+}
+
+bool WindowRepository::lockedHoldsPreviews() const {
+    for (const auto& [pid, set] : m_entries)
+        for (const CapturedWindow& window : set)
+            if (window.cachedPreview) return true;
+    return false;
 }
 
 void WindowRepository::keepPreviewsWithinLimit(std::uint32_t kept) {

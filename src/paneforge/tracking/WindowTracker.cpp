@@ -51,6 +51,9 @@ WindowTracker::WindowTracker(platform::Platform& platform, QObject* parent)
     , m_discovery(platform, m_repository)
     , m_manipulation(platform) {
     qRegisterMetaType<paneforge::WindowEvent>();
+    m_repository.setPreviewStoredHandler([this, alive = m_alive] {
+        if (*alive) schedulePreviewPurge();
+    });
     m_manipulation.setTouch([this, alive = m_alive](std::uint32_t id, std::int32_t pid) {
         if (*alive) touchAndPublish(id, pid);
     });
@@ -141,8 +144,11 @@ void WindowTracker::stop() {
     Logger::info(QStringLiteral("Stopping window tracking"));
     ++m_wakeRecoveryGeneration; // a running recovery ends without event
     m_wakeCooldownUntil.store(0);
-    if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
-    m_previewPurgeTimer.reset();
+    {
+        std::lock_guard lock(m_previewPurgeLock);
+        if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
+        m_previewPurgeTimer.reset();
+    }
     for (const QMetaObject::Connection& subscription : m_subscriptions)
         disconnect(subscription);
     m_subscriptions.clear();
@@ -305,18 +311,25 @@ void WindowTracker::publishChanges(const ChangeReport& report) {
 }
 
 void WindowTracker::schedulePreviewPurge() {
-    if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
+    std::lock_guard lock(m_previewPurgeLock);
+    if (m_previewPurgeTimer || !isTracking() || !m_repository.holdsPreviews()) return;
+    // An idle dock does not wake for it: the purge is pending only while a picture is held.
     const double wait = std::max(30.0, m_repository.previewCacheDuration());
     m_previewPurgeTimer = m_platform.scheduler().scheduleAfter(seconds(wait), [this, alive = m_alive] {
-        if (!*alive || !isTracking()) return;
+        if (!*alive) return;
         int expired = 0;
+        bool held = false;
         {
+            std::lock_guard purgeLock(m_previewPurgeLock);
+            m_previewPurgeTimer.reset();
+            if (!isTracking()) return;
             std::lock_guard lock(m_repository.cacheLock());
             expired = m_repository.expirePreviews(m_platform.clock().wallNow());
+            held = m_repository.lockedHoldsPreviews();
         }
         // The windows' pictures were among the largest allocations of their panel; malloc keeps their pages.
         if (expired > 0) quayline::FreedMemoryRelease::soon(m_platform.scheduler());
-        schedulePreviewPurge();
+        if (held) schedulePreviewPurge();
     });
 }
 

@@ -64,6 +64,7 @@ public:
     std::optional<platform::RunningApp> frontmostApplication() const { return m_processWatcher.frontmostApplication(); }
     void publishChanges(const ChangeReport& report);
     QList<CapturedWindow> windows(std::int32_t pid) const { return m_repository.windows(pid); }
+    // Keeps the preview purge pending while the repository holds a picture, and none while it holds none.
     void schedulePreviewPurge();
     void installWakeObserver();
     void removeWakeObserver();
@@ -214,6 +215,7 @@ private:
     std::atomic<std::int64_t> m_wakeCooldownUntil{0}; // monotonic ns; 0: none
     std::atomic<quint64> m_wakeRecoveryGeneration{0};
     platform::SerialQueue m_wakeRecoveryQueue;
+    std::mutex m_previewPurgeLock; // taken before the repository's lock
     std::optional<platform::Scheduler::Token> m_previewPurgeTimer;
     std::mutex m_retryLock;
     std::map<std::int32_t, int> m_watchRetryAttempts;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,22 @@ TEST_F(DockNodeTest, the_node_that_takes_a_press_gets_the_moves_and_the_release_
     const std::vector<QString> expected{"a:enter@10,10",    "a:move@10,10",   "a:press@10,10", "a:move@120,10",
                                         "a:release@120,10", "a:leave@120,10", "b:enter@20,10"};
     EXPECT_EQ(m_journal, expected);
+    EXPECT_EQ(router.hoveredNode()->identifier(), "b");
+}
+
+// A wheel turn that comes before the move onto its node (merged away on a busy loop) still goes where it happened.
+TEST_F(DockNodeTest, a_wheel_turn_hovers_and_reaches_the_node_under_it_not_the_one_hovered_last) {
+    add("a", {0, 0, 50, 50});
+    add("b", {100, 0, 50, 50});
+    DockNodePointerRouter router(m_root);
+    router.move({10, 10});
+    const QPointF atB(120, 10);
+    QWheelEvent turn(atB, atB, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    EXPECT_TRUE(router.wheel(turn));
+    const std::vector<QString> expected{"a:enter@10,10", "a:move@10,10", "a:leave@120,10", "b:enter@20,10",
+                                        "b:wheel@20,10"};
+    EXPECT_EQ(m_journal, expected);
+    ASSERT_TRUE(router.hoveredNode());
     EXPECT_EQ(router.hoveredNode()->identifier(), "b");
 }
 

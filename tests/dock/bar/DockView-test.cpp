@@ -21,6 +21,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
+#include "dock/cells/WidgetStackView.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "dock/icon/TooltipOverlay.h"
@@ -37,6 +38,7 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
+#include "../cells/PinnedWidgetStacks.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -861,6 +863,55 @@ TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_pr
     EXPECT_EQ(shown(), home);
     EXPECT_TRUE(hovered->isHovered());
     EXPECT_EQ(hover.count(), 0) << "its hover did not start again";
+    view.reset(); // before the router
+}
+
+// A busy loop merges the pointer's queued moves, even across a wheel turn between them: the turn still pages the
+// stack it happened over, not the one the bar last saw the pointer on.
+TEST_F(DockViewTest, a_wheel_turn_pages_the_stack_under_it_while_the_hover_still_names_the_one_left) {
+    const auto stackOf = [](const QString& id) {
+        WidgetStackConfig stack;
+        stack.id = id;
+        stack.widgetInstances = {WidgetInstance::make(QStringLiteral("clock")),
+                                 WidgetInstance::make(QStringLiteral("battery"))};
+        return stack;
+    };
+    test::pinWidgetStacks(*profiles, {stackOf(QStringLiteral("left")), stackOf(QStringLiteral("right"))});
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.enableMagnification = false;
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    DockScrollRouter scrollRouter(desktop.platform().clock());
+    view = std::make_unique<DockView>(settings, screenId, 1400, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .scrollRouter = &scrollRouter});
+    ASSERT_TRUE(desktop.advance(1s));
+    DockView& bar = *view;
+    std::vector<WidgetStackView*> tiles;
+    test::collectNodes(bar.contentNode(), tiles);
+    const auto tile = [&](const QString& id) -> WidgetStackView* {
+        for (WidgetStackView* t : tiles)
+            if (t->stack().id == id) return t;
+        return nullptr;
+    };
+    WidgetStackView* left = tile(QStringLiteral("left"));
+    WidgetStackView* right = tile(QStringLiteral("right"));
+    ASSERT_TRUE(left && right);
+
+    const QPointF onLeft = left->rootFrame().center();
+    QMouseEvent move(QEvent::MouseMove, onLeft, onLeft, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    ASSERT_TRUE(desktop.advance(100ms));
+    // The turn over the right stack, its move onto it merged away.
+    const QPointF onRight = right->rootFrame().center();
+    QWheelEvent turn(onRight, onRight, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QCoreApplication::sendEvent(&bar, &turn);
+    ASSERT_TRUE(desktop.advance(1s)); // the paging ends at a pause of the wheel
+    EXPECT_EQ(right->stack().activeIndex, 1);
+    EXPECT_EQ(left->stack().activeIndex, 0);
     view.reset(); // before the router
 }
 

@@ -7,6 +7,7 @@
 #include "platform/sim/SimSessionMonitor.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,53 @@ TEST_F(WindowTrackerTest, pictures_that_expire_give_their_pages_back_and_purges_
     EXPECT_FALSE(stored(id)->cachedPreview);
     ASSERT_TRUE(desktop.advance(FreedMemoryRelease::delay));
     EXPECT_EQ(FreedMemoryRelease::trimCount(), before + 1);
+}
+
+// An idle dock must not wake for the purge: it is pending only while a picture is held.
+TEST_F(WindowTrackerTest, the_preview_purge_waits_only_while_a_picture_is_held) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    ASSERT_TRUE(desktop.advance(15s)); // the start's own follow-ups end
+    EXPECT_EQ(desktop.scheduler().nextDueTime(), std::nullopt) << "nothing pending with no picture held";
+    EXPECT_EQ(desktop.scheduler().advance(95s), 0) << "woke with no picture held";
+
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(stored(id) && stored(id)->cachedPreview);
+    EXPECT_TRUE(desktop.scheduler().nextDueTime());
+    // The purge that finds the picture expired drops it and stops.
+    ASSERT_TRUE(desktop.advance(61s));
+    ASSERT_TRUE(stored(id));
+    EXPECT_FALSE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(quayline::FreedMemoryRelease::delay));
+    EXPECT_EQ(desktop.scheduler().advance(95s), 0) << "woke after the last picture went";
+
+    // A new picture starts it again.
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(desktop.advance(61s));
+    EXPECT_FALSE(stored(id)->cachedPreview);
+}
+
+// A discovery reads the windows (their pictures too) before the purge and stores them after it: the picture it
+// brings back is purged again, not held with no purge pending.
+TEST_F(WindowTrackerTest, a_picture_a_late_discovery_brings_back_after_the_last_purge_is_purged_again) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    const QList<CapturedWindow> read = tracker->repository().windows(100);
+    ASSERT_TRUE(read.size() == 1 && read.front().cachedPreview);
+    ASSERT_TRUE(desktop.advance(55s));
+    tracker->repository().store(100, tracker->repository().windows(100)); // discoveries come and go meanwhile
+    ASSERT_TRUE(desktop.advance(6s));
+    ASSERT_FALSE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(quayline::FreedMemoryRelease::delay));
+
+    tracker->repository().store(100, read);
+    ASSERT_TRUE(stored(id)->cachedPreview);
+    ASSERT_TRUE(desktop.advance(61s));
+    EXPECT_FALSE(stored(id)->cachedPreview) << "the picture brought back was never purged";
 }
 
 TEST_F(WindowTrackerTest, a_burst_of_moves_is_applied_in_one_batch_after_the_quiet_period) {
