@@ -652,18 +652,45 @@ protected:
             if (windowNameOf(session(), window) == title) return window;
         return std::nullopt;
     }
-    // The file panel titled `title`, once it shows, brought forward and given `path` in its name field by the keys
-    // a user types (what the field held first cleared), then Return; `panel` is its window. What the panel does
-    // then (close, or ask before replacing a file under its own title) is the caller's to wait for.
+    // The file panel titled `title`, once it shows, brought forward and given `path` in its name field as a user
+    // pastes it (over all the field held), then Return; `panel` is its window. What the panel does then (close, or
+    // ask before replacing a file under its own title) is the caller's to wait for.
+    // Pasted, not typed: the panel selects in its list each existing folder the field names along the way, and on a
+    // loaded machine its completer's pop-ups can leave the field without focus for a moment; a folder selected then
+    // stays selected, and Return opens that folder instead of taking the file. One paste names only the file.
     void enterPathInFilePanel(const QString& title, const QString& path, quint32* panel = nullptr) const {
+        ASSERT_NO_FATAL_FAILURE(copyToClipboard(path));
         std::optional<quint32> window;
         ASSERT_TRUE(waitUntil([&] { return (window = windowTitled(title)).has_value(); }, helperStartTimeout))
             << "no panel \"" << title.toStdString() << "\"";
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*window)}));
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("type"), path}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         if (panel) *panel = *window;
+    }
+    // `text` on the session's clipboard, served by xclip (which stays until the clipboard changes hands or the
+    // display ends), once another client reads it back.
+    void copyToClipboard(const QString& text) const {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("clipboard")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size());
+        file.close();
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), session().display());
+        copy.setProcessEnvironment(environment);
+        copy.setProgram(QStringLiteral("xclip"));
+        copy.setArguments({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"),
+                           file.fileName()});
+        copy.setStandardOutputFile(QProcess::nullDevice());
+        copy.setStandardErrorFile(QProcess::nullDevice());
+        ASSERT_TRUE(copy.startDetached());
+        const auto held = [&] {
+            return session().run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                           QStringLiteral("-o")}) == text.toUtf8();
+        };
+        ASSERT_TRUE(waitUntil(held, helperStartTimeout)) << "the clipboard did not take " << text.toStdString();
     }
     // The same, and the panel gone: it took `path`. A panel that refuses a path says why in an alert under its
     // own title, so a panel that stays may be that alert.
