@@ -42,4 +42,14 @@ QString ProgramDockTest::waitForNewWindow(const QSet<QString>& before) const {
     return test::waitForNewWindow(session(), m_program.processId(), before);
 }
 
+bool ProgramDockTest::waitForKeyboardOnNewWindow(const QSet<QString>& before) const {
+    return waitUntil([&] {
+        const std::optional<QByteArray> focus =
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (!focus) return false;
+        const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
+        return !before.contains(holder) && visibleWindows().contains(holder);
+    });
+}
+
 } // namespace quayline::test

@@ -35,6 +35,9 @@ protected:
     // The program's visible windows, and the first one that is not among `before` once it shows (empty if none).
     QSet<QString> visibleWindows() const;
     QString waitForNewWindow(const QSet<QString>& before) const;
+    // Whether the X keyboard focus comes to one of the program's windows that are not among `before`: the panel's
+    // own, which need not be the one waitForNewWindow gave (its backing is new too). Only then does typing reach it.
+    bool waitForKeyboardOnNewWindow(const QSet<QString>& before) const;
 
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;

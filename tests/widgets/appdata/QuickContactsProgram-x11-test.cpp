@@ -21,8 +21,8 @@
 #include <QProcess>
 
 #include <algorithm>
-
 #include <memory>
+#include <optional>
 
 namespace quayline {
 namespace {
@@ -119,6 +119,24 @@ protected:
         if (!python.waitForFinished(10000)) return {};
         return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
+    // The middle of the panel's search field in a grab of the panel: the darkest band down the lower half, right of
+    // its placeholder; none while the panel is not drawn there.
+    static std::optional<QPoint> searchFieldMiddle(const QImage& shown) {
+        if (shown.isNull()) return std::nullopt;
+        const int column = shown.width() * 3 / 4;
+        int darkest = 256;
+        QList<int> band;
+        for (int y = shown.height() / 2; y < shown.height() - 4; ++y) {
+            const int grey = qGray(shown.pixel(column, y));
+            if (grey < darkest) {
+                darkest = grey;
+                band.clear();
+            }
+            if (grey <= darkest + 2) band.append(y);
+        }
+        if (band.isEmpty() || darkest == 0 || band.size() > shown.height() / 4) return std::nullopt;
+        return QPoint(column, (band.first() + band.last()) / 2);
+    }
     // The middle of the accent-coloured (magenta) marks in a frame: the plus of each result row, top to bottom.
     QList<QPoint> accentMarks(const QRect& frame) const {
         const QImage screen = test::grabFramebuffer(session());
@@ -188,29 +206,21 @@ TEST_F(QuickContactsProgramX11Test, a_name_typed_into_the_panels_search_finds_th
     session().run("xdotool", {"click", "1"});
     const QString panel = waitForNewWindow(windows);
     ASSERT_FALSE(panel.isEmpty()) << "the panel opens";
-    QImage shown;
+    // The search field once the panel has drawn it, in the same place in two grabs running: a window not yet painted
+    // grabs black, whose darkest band would be its whole lower half.
+    QRect frame;
+    std::optional<QPoint> middle;
     ASSERT_TRUE(test::waitUntil([&] {
-        const QImage before = shown;
-        shown = test::grabFramebuffer(session()).copy(test::windowFrame(session(), panel));
-        return !shown.isNull() && shown == before;
-    })) << "the panel settles";
-    // The search field: the darkest band down the lower half of the panel, right of its placeholder.
-    const QRect frame = test::windowFrame(session(), panel);
-    const int column = shown.width() * 3 / 4;
-    int darkest = 256;
-    QList<int> band;
-    for (int y = shown.height() / 2; y < shown.height() - 4; ++y) {
-        const int grey = qGray(shown.pixel(column, y));
-        if (grey < darkest) {
-            darkest = grey;
-            band.clear();
-        }
-        if (grey <= darkest + 2) band.append(y);
-    }
-    ASSERT_FALSE(band.isEmpty());
-    const QPoint field(frame.left() + column, frame.top() + (band.first() + band.last()) / 2);
+        const QRect frameBefore = frame;
+        const std::optional<QPoint> before = middle;
+        frame = test::windowFrame(session(), panel);
+        middle = searchFieldMiddle(test::grabFramebuffer(session()).copy(frame));
+        return middle && middle == before && frame == frameBefore;
+    })) << "the panel shows its search field";
+    const QPoint field = frame.topLeft() + *middle;
     session().run("xdotool", {"mousemove", QString::number(field.x()), QString::number(field.y())});
     session().run("xdotool", {"click", "1"});
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(windows)) << "the panel has the keyboard";
     session().run("xdotool", {"type", "--delay", "40", "Ada"});
     QList<QPoint> marks;
     ASSERT_TRUE(test::waitUntil([&] {

@@ -81,15 +81,6 @@ protected:
         session().run("xdotool", {"click", "1"});
         return waitForNewWindow(m_beforePanel);
     }
-    // The X keyboard focus is on one of the windows the panel brought, which is when typing reaches its field.
-    bool waitForPanelKeyboard() {
-        return test::waitUntil([&] {
-            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
-            if (!focus) return false;
-            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
-            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
-        });
-    }
 
     // The widget state entry as the program last saved it, read by another program (plistlib).
     QJsonObject storedState(const QString& key) const {
@@ -147,7 +138,7 @@ TEST_F(FilesProgramX11Test, a_typed_search_opens_the_found_file_by_its_exact_pat
     ASSERT_TRUE(writeFile(home() + QStringLiteral("/Documents/other notes.txt"), "other\n"));
     const QString panel = openPanelOf(QStringLiteral("fileSearch"));
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the search field takes the keyboard";
     session().run("xdotool", {"type", "--delay", "15", "q\"} DELETE"});
     // Return opens the top result once the search has found it: until then it does nothing and is sent again.
     EXPECT_TRUE(test::waitUntil([&] {
@@ -170,7 +161,7 @@ TEST_F(FilesProgramX11Test, a_search_opens_a_name_that_is_no_utf8_by_its_own_byt
     ::close(fd);
     const QString panel = openPanelOf(QStringLiteral("fileSearch"));
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the search field takes the keyboard";
     session().run("xdotool", {"type", "--delay", "15", "ledger"});
     const auto openedBytes = [&] {
         QFile marked(marker());
@@ -193,7 +184,7 @@ TEST_F(FilesProgramX11Test, with_the_file_index_on_the_bus_a_search_opens_the_in
     ASSERT_TRUE(index.isReady()) << index.errorMessage().toStdString();
     const QString panel = openPanelOf(QStringLiteral("fileSearch"));
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tile opens the panel";
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the search field takes the keyboard";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the search field takes the keyboard";
     const auto mapsIndexLibrary = [&] {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtracker-sparql");

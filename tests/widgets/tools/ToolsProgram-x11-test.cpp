@@ -69,15 +69,6 @@ protected:
         session().run("xdotool", {"click", "1"});
         return waitForNewWindow(m_beforePanel);
     }
-    // The keyboard focus is on one of the windows the panel brought.
-    bool waitForPanelKeyboard() {
-        return test::waitUntil([&] {
-            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
-            if (!focus) return false;
-            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
-            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
-        });
-    }
     QString clipboardText() const {
         const std::optional<QByteArray> out = session().run("xclip", {"-o", "-selection", "clipboard"});
         return out ? QString::fromUtf8(*out) : QString();
@@ -145,7 +136,7 @@ TEST_F(ToolsProgramX11Test, a_typed_sum_is_stored_and_copy_result_hands_it_to_an
     ASSERT_FALSE(tile.isEmpty());
     const QString panel = openPanel();
     ASSERT_FALSE(panel.isEmpty()) << "a click opens the calculator";
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the keypad takes the keyboard without a click";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the keypad takes the keyboard without a click";
     type(QStringLiteral("12+3="));
     ASSERT_TRUE(test::waitUntil([&] {
         const QJsonArray history = storedState(QStringLiteral("history")).toArray();
@@ -174,7 +165,7 @@ TEST_F(ToolsProgramX11Test, an_amount_typed_into_the_converter_is_stored_at_once
     ASSERT_FALSE(tile.isEmpty());
     const QImage before = test::grabFramebuffer(session()).copy(tile);
     ASSERT_FALSE(openPanel().isEmpty()) << "a click opens the converter";
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the amount field takes the keyboard without a click";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the amount field takes the keyboard without a click";
     ASSERT_TRUE(test::waitUntil([&] { return storedState(QStringLiteral("last")).isObject(); }))
         << "opening stores the default conversion";
     EXPECT_EQ(storedState(QStringLiteral("last"))[QStringLiteral("from")].toString(), QStringLiteral("mi"));
@@ -192,7 +183,7 @@ TEST_F(ToolsProgramX11Test, text_that_reads_as_no_number_takes_the_result_off_th
     const QRect tile = startWithTile("converter");
     ASSERT_FALSE(tile.isEmpty());
     ASSERT_FALSE(openPanel().isEmpty()) << "a click opens the converter";
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     session().run("xdotool", {"key", "ctrl+a"});
     type(QStringLiteral("2.5"));
     ASSERT_TRUE(test::waitUntil(

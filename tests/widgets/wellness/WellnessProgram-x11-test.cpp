@@ -114,16 +114,6 @@ protected:
         click();
         return waitForNewWindow(m_beforePanel);
     }
-    // Waits until the X keyboard focus is on one of the windows the panel brought (its own window, not the
-    // backing behind it: both are new, in no fixed order), which is when typing reaches its field.
-    bool waitForPanelKeyboard() {
-        return test::waitUntil([&] {
-            const std::optional<QByteArray> focus = session().run("xdotool", {"getwindowfocus"});
-            if (!focus) return false;
-            const QString holder = QString::number(QString::fromUtf8(*focus).trimmed().toULongLong(nullptr, 0));
-            return !m_beforePanel.contains(holder) && visibleWindows().contains(holder);
-        });
-    }
     // The text another X client (a Gtk program, under the system's python3, which has gi) reads from the clipboard;
     // empty when it read none.
     QString clipboardText() const {
@@ -373,7 +363,7 @@ TEST_F(WellnessProgramX11Test, a_typed_todo_is_listed_and_ticked) {
     const QRect tile = startWithTile("todo");
     ASSERT_FALSE(tile.isEmpty());
     ASSERT_FALSE(clickForPanel().isEmpty());
-    ASSERT_TRUE(waitForPanelKeyboard()) << "the field takes the keyboard";
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel)) << "the field takes the keyboard";
     type("Milk");
     key("Return");
     EXPECT_TRUE(test::waitUntil([&] {
@@ -392,7 +382,7 @@ TEST_F(WellnessProgramX11Test, a_typed_note_is_kept_through_a_quit_right_after_t
     ASSERT_FALSE(tile.isEmpty());
     ASSERT_FALSE(clickForPanel().isEmpty()) << "a click opens the note";
     // The editor takes the keyboard as soon as the panel can have it.
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     const QString note = QStringLiteral("Buy milk");
     type(note.chopped(1));
     ASSERT_TRUE(test::waitUntil([&] { return storedState("text").toString() == note.chopped(1); }));
@@ -413,7 +403,7 @@ TEST_F(WellnessProgramX11Test, copy_hands_the_notes_exact_text_to_another_client
     ASSERT_FALSE(tile.isEmpty());
     const QString panel = clickForPanel();
     ASSERT_FALSE(panel.isEmpty());
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     const QRect frame = test::windowFrame(session(), panel);
     ASSERT_FALSE(frame.isEmpty());
     // The buttons' row at the panel's foot, right of its middle: Copy, then Delete, both disabled while the note is
@@ -490,7 +480,7 @@ TEST_F(WellnessProgramX11Test, a_typed_note_shows_on_the_tile_and_in_the_hover_t
     ASSERT_TRUE(test::waitUntil([&] { return !hoverInk().isNull(); }));
     EXPECT_EQ(tilePixels(tile, yellow), 0) << "a blank note's glyph is grey";
     ASSERT_FALSE(clickForPanel().isEmpty());
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     type("Buy milk");
     key("Return");
     type("and eggs");
@@ -516,7 +506,7 @@ TEST_F(WellnessProgramX11Test, typing_300_characters_saves_the_preferences_far_f
     const QRect tile = startWithTile("quickNote");
     ASSERT_FALSE(tile.isEmpty());
     ASSERT_FALSE(clickForPanel().isEmpty());
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     const QFileInfo file(m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline")));
     // Each save renames a finished copy over the file (or writes it in place).
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -547,7 +537,7 @@ TEST_F(WellnessProgramX11Test, the_panel_lists_the_typed_todos_and_clear_complet
     ASSERT_FALSE(tile.isEmpty());
     const QString panel = clickForPanel();
     ASSERT_FALSE(panel.isEmpty());
-    ASSERT_TRUE(waitForPanelKeyboard());
+    ASSERT_TRUE(waitForKeyboardOnNewWindow(m_beforePanel));
     type("Milk");
     key("Return");
     type("Eggs");
