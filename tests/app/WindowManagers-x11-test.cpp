@@ -1495,10 +1495,13 @@ TEST_P(ReservedDockBand, with_overlap_avoidance_the_work_area_and_a_maximized_wi
     // kwin writes no work area: there the maximized window alone tells.
     const QRect whole = workArea();
     const bool written = whole.isValid();
-    ASSERT_TRUE(writeOneLink(scratch.path(), colour, QStringLiteral("'avoidDockOverlap': True")));
+    ASSERT_TRUE(
+        writeOneLink(scratch.path(), colour, QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
     const QString file = scratch.filePath(QStringLiteral("presses"));
-    // Narrower than the screen, or kwin takes it for maximized across already and the toggle takes that away.
-    m_xterm = startPressRecordingXterm(paper, file, QStringLiteral("120x30+0-0"));
+    // Narrower than the screen, or kwin takes it for maximized across already and the toggle takes that away. At the
+    // top, clear of the bar's band: the dock has nothing to fit, and a fit's move landing after the maximize would
+    // move the maximized window under fluxbox.
+    m_xterm = startPressRecordingXterm(paper, file, QStringLiteral("120x30+0+0"));
     ASSERT_NE(m_xterm.window, 0u) << session().errorMessage().toStdString();
     ASSERT_NO_FATAL_FAILURE(startDock());
     std::optional<WindowGeometry> dock;
@@ -1533,7 +1536,8 @@ TEST_P(ReservedDockBand, with_overlap_avoidance_the_work_area_and_a_maximized_wi
         return maximized && (!written || std::abs(top - (reserved.bottom() + 1)) <= 3) && maximized->bottom() < top &&
                maximized->bottom() >= top - 20;
     })) << "the bar's top at y = "
-        << top << ", the work area " << describe(reserved) << ", the maximized xterm " << describe(maximized);
+        << top << ", the work area " << describe(reserved) << ", the maximized xterm " << describe(maximized) << "\n"
+        << overlapLog().toStdString();
     std::cout << "[ figures  ] " << GetParam().name << ": work area " << describe(whole) << " -> " << describe(reserved)
               << "; maximized xterm " << describe(maximized) << "; bar's top at y = " << top << std::endl;
 
