@@ -1499,8 +1499,9 @@ TEST_P(ReservedDockBand, with_overlap_avoidance_the_work_area_and_a_maximized_wi
         writeOneLink(scratch.path(), colour, QStringLiteral("'avoidDockOverlap': True, 'debugModeEnabled': True")));
     const QString file = scratch.filePath(QStringLiteral("presses"));
     // Narrower than the screen, or kwin takes it for maximized across already and the toggle takes that away. At the
-    // top, clear of the bar's band: the dock has nothing to fit, and a fit's move landing after the maximize would
-    // move the maximized window under fluxbox.
+    // top, clear of the bar's band, so that the dock has nothing to fit and writes nothing to it: a fit's write that
+    // reached the window just after the toggle would race it (fluxbox carries out a move sent to a maximized window,
+    // and leaves it maximized where the plain one was).
     m_xterm = startPressRecordingXterm(paper, file, QStringLiteral("120x30+0+0"));
     ASSERT_NE(m_xterm.window, 0u) << session().errorMessage().toStdString();
     ASSERT_NO_FATAL_FAILURE(startDock());
