@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -37,7 +36,13 @@ protected:
         m_connection = std::make_shared<X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
         m_accessibility = std::make_unique<X11Accessibility>(m_connection, m_displays);
+        // Added after the accessibility's own hook, so it runs after it in each flush, with the lists it read.
+        m_flushHook = m_connection->addBatchHook([this] {
+            if (const auto lists = m_connection->batchRootLists(); lists && lists->clients)
+                m_flushedClients = *lists->clients;
+        });
     }
+    void TearDown() override { m_connection->removeBatchHook(m_flushHook); }
 
     using Client = quayline::test::XvfbSession::StartedClient;
     Client start(const QString& program, const QStringList& arguments) {
@@ -126,22 +131,22 @@ protected:
         xcb_flush(client);
         return windows;
     }
-    // Until the window manager lists all the windows (or none of them), and what that changed has been read.
+    // Until the window manager lists all the windows (or none of them), and the accessibility has read that list.
+    // It reads a change in a flush of the connection, whose hooks run once the server has answered for the lists:
+    // the list read here can be ahead of it.
     bool waitUntilListed(const QSet<uint32_t>& windows, bool listed) {
-        const bool done = waitUntil([&] {
-            const QList<quint32> clients = clientList();
+        const auto agrees = [&](const QList<quint32>& clients) {
             return std::all_of(windows.cbegin(), windows.cend(),
                                [&](uint32_t w) { return clients.contains(w) == listed; });
-        });
-        m_connection->sync();
-        m_connection->dispatchPendingEvents();
-        QCoreApplication::processEvents();
-        return done;
+        };
+        return waitUntil([&] { return agrees(clientList()) && agrees(m_flushedClients); });
     }
 
     std::shared_ptr<X11Connection> m_connection;
     X11Displays m_displays;
     std::unique_ptr<X11Accessibility> m_accessibility;
+    int m_flushHook = 0;
+    QList<quint32> m_flushedClients; // as the last flush read them
 };
 
 TEST_F(X11AccessibilityTest, a_window_element_reads_title_frame_and_state_as_x_has_them) {
@@ -358,10 +363,7 @@ TEST_F(X11AccessibilityTest, a_window_of_a_process_placed_in_the_application_lat
     // Listed while its process belongs to no application yet: not ours for now.
     const Client second = start(QStringLiteral("xterm"), {});
     ASSERT_NE(second.window, 0u) << qPrintable(session().errorMessage());
-    ASSERT_TRUE(waitUntil([&] { return clientList().contains(second.window); }));
-    m_connection->sync();
-    m_connection->dispatchPendingEvents();
-    QCoreApplication::processEvents(); // the batch that reads the changed list
+    ASSERT_TRUE(waitUntilListed({second.window}, true));
     EXPECT_FALSE(seen.contains(std::make_pair(second.window, QStringLiteral("AXWindowCreated"))));
 
     // Placed in the application, it is ours from the next change of the list on.
@@ -415,9 +417,7 @@ TEST_F(X11AccessibilityTest, an_observer_reports_only_destruction_when_a_client_
     exited = true;
     xcb_disconnect(client);
     EXPECT_TRUE(waitUntil([&] { return destroyed == windows; })) << destroyed.size() << " of " << count << " destroyed";
-    m_connection->sync();
-    m_connection->dispatchPendingEvents();
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntilListed(windows, false));
     EXPECT_TRUE(others.isEmpty()) << qPrintable(others.mid(0, 5).join(u", ")) << " and " << others.size() << " in all";
 }
 
