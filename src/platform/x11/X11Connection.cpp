@@ -27,7 +27,8 @@ template <class T> Reply<T> reply(T* value) {
 // (neither is zero, which a stray message would most likely carry).
 constexpr uint32_t barrier = 1;
 constexpr uint32_t stopReading = 2;
-// Sent behind a flush's root-list requests: once the reader sees it, their replies are in xcb's queue.
+// Sent behind a flush's root-list requests, with the flush's number: once the reader sees it, their replies are in
+// xcb's queue and every event the server sent before them is in ours.
 constexpr uint32_t rootListsRead = 3;
 // Queued behind the events before it: afterPendingEvents' work, by its number, runs in its turn.
 constexpr uint32_t afterEvents = 4;
@@ -152,8 +153,8 @@ void X11Connection::readEvents() {
                     continue; // another client's: it neither stops the reader, marks a barrier nor answers a wait
                 if (message.data.data32[0] == stopReading) return;
                 if (message.data.data32[0] == rootListsRead) {
-                    // Only a wake-up: the replies themselves tell whether they are in.
                     std::lock_guard lock(m_queueLock);
+                    m_rootListsSeen = message.data.data32[1];
                     if (!std::exchange(m_deliveryPosted, true))
                         QMetaObject::invokeMethod(
                             this, [this] { deliverQueued(); }, Qt::QueuedConnection);
@@ -451,10 +452,11 @@ void X11Connection::startBatch() {
     ++m_batchRootListReads;
     // Not emplace(): clang before 18 takes a nested struct with member initializers for one it cannot make bare.
     m_pendingRootLists = PendingRootLists{};
+    m_pendingRootLists->number = ++m_rootListsAsked;
     for (size_t i = 0; i < m_pendingRootLists->cookies.size(); ++i)
         m_pendingRootLists->cookies[i] =
             xcb_get_property(m_connection, 0, m_root, m_rootListAtoms[i], XCB_ATOM_WINDOW, 0, 1u << 20);
-    sendToReader(rootListsRead, 0);
+    sendToReader(rootListsRead, m_pendingRootLists->number);
 }
 
 bool X11Connection::pollRootListReplies() {
@@ -582,9 +584,13 @@ void X11Connection::deliverQueued() {
     for (;;) {
         Event event(nullptr, &std::free);
         bool readerEnded = false;
+        bool listsBehindQueue = false;
         {
             std::lock_guard lock(m_queueLock);
             readerEnded = m_readerEnded;
+            // xcb takes in a whole read at once: the replies can be in while the reader still holds events sent
+            // before them. Its sight of the message sent behind them says every earlier event is queued.
+            listsBehindQueue = m_pendingRootLists && int32_t(m_rootListsSeen - m_pendingRootLists->number) >= 0;
             // An event the server sent after it began reading the lists may be missing from them: it waits for the
             // flush's hooks, and what it asks for goes into the next flush.
             if (!m_queue.empty() &&
@@ -596,7 +602,7 @@ void X11Connection::deliverQueued() {
         }
         if (!event) {
             // Every event is out, or the next waits for the flush: its hooks run once its replies are in.
-            if (!m_pendingRootLists || !(readerEnded || pollRootListReplies())) break;
+            if (!m_pendingRootLists || !(readerEnded || (listsBehindQueue && pollRootListReplies()))) break;
             finishBatch();
             continue;
         }

@@ -187,6 +187,8 @@ private:
     bool m_readerEnded = false;
     uint32_t m_barrierAsked = 0; // the connection's thread
     uint32_t m_barrierSeen = 0;
+    uint32_t m_rootListsAsked = 0; // the connection's thread
+    uint32_t m_rootListsSeen = 0;
     std::map<uint32_t, std::function<void()>> m_afterEvents; // by the number sent to the reader; connection's thread
     uint32_t m_afterEventsAsked = 0;
     bool m_brokenReported = false;
@@ -225,6 +227,7 @@ private:
         std::array<std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>, 3> answers{
             {{nullptr, &std::free}, {nullptr, &std::free}, {nullptr, &std::free}}};
         std::array<bool, 3> received{};
+        uint32_t number = 0; // told to the reader behind the requests
     };
     std::optional<PendingRootLists> m_pendingRootLists;
     std::array<xcb_atom_t, 3> m_rootListAtoms{}; // _NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW

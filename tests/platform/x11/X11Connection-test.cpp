@@ -231,6 +231,41 @@ TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_run
     x.flush();
 }
 
+// Every event the server sent before it read a flush's lists reaches its handlers before the flush's hooks, however
+// many come in one read with the replies: the replies can be in while the reader still holds events ahead of them.
+// Another client's grab holds the lists back until its burst of changes is sent.
+TEST_F(X11ConnectionTest, every_event_sent_before_the_lists_were_read_comes_before_the_flushs_hooks) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_BEFORE_LISTS");
+    x.sync(); // its watch on the root is in place
+    X11Connection grabber;
+    ASSERT_TRUE(grabber.isValid());
+    constexpr int changes = 4000;
+    int changesSeen = 0;
+    std::optional<int> seenAtHook;
+    const int hook = x.addBatchHook([&] {
+        if (!seenAtHook) seenAtHook = changesSeen;
+    });
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom == property) ++changesSeen;
+    });
+    xcb_grab_server(grabber.connection());
+    grabber.sync();
+    x.requestBatchFlush();
+    QTimer::singleShot(0, [&] { // the flush has asked for the lists
+        for (uint32_t i = 0; i < changes; ++i)
+            xcb_change_property(grabber.connection(), XCB_PROP_MODE_REPLACE, grabber.rootWindow(), property,
+                                XCB_ATOM_CARDINAL, 32, 1, &i);
+        xcb_ungrab_server(grabber.connection());
+        grabber.flush();
+    });
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seenAtHook.has_value(); }));
+    EXPECT_EQ(*seenAtHook, changes);
+    x.removeBatchHook(hook);
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.flush();
+}
+
 // An event the server sends after it read the flush's lists (our own property change, asked right behind them) may
 // be missing from them: it reaches its handlers only after the flush's hooks, even when it is in before the loop looks
 // at the replies. Another client's grab holds the lists and the change back until both are asked.
