@@ -280,16 +280,13 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_hover_text_gives_the_sampl
         return count;
     };
     ASSERT_TRUE(test::waitUntil([&] { return barPixels(true) > 5 && barPixels(false) > 5; })) << "both bars";
-    // The hover asks for its text when it opens: hover once and read the text once the pill holds still.
+    // The hover asks for its text when it opens. Two alike looks at the pill can both fall between the frames of its
+    // opening under load, with the text a pixel off: read until it shows the figures.
     session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
-    QImage ink;
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QImage now = test::hoverInk(resting, test::grabFramebuffer(session()), band);
-        const bool settled = !now.isNull() && now == ink;
-        ink = now;
-        return settled;
-    })) << "the hover pill";
-    EXPECT_TRUE(test::inkShows(ink, expected, others)) << "the hover shows " << expected.toStdString();
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage ink = test::hoverInk(resting, test::grabFramebuffer(session()), band);
+        return !ink.isNull() && test::inkShows(ink, expected, others);
+    })) << "the hover shows " << expected.toStdString();
 }
 
 // A busy child of the test is one of the user's own processes: after the sampler's two first readings it leads the
