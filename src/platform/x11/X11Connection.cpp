@@ -588,8 +588,8 @@ void X11Connection::deliverQueued() {
         {
             std::lock_guard lock(m_queueLock);
             readerEnded = m_readerEnded;
-            // xcb takes in a whole read at once: the replies can be in while the reader still holds events sent
-            // before them. Its sight of the message sent behind them says every earlier event is queued.
+            // xcb takes in a whole read at once: the replies can be in while events sent before them still wait in
+            // xcb's queue for the reader. Once it has seen the message sent behind them, every earlier event is ours.
             listsBehindQueue = m_pendingRootLists && int32_t(m_rootListsSeen - m_pendingRootLists->number) >= 0;
             // An event the server sent after it began reading the lists may be missing from them: it waits for the
             // flush's hooks, and what it asks for goes into the next flush.

@@ -232,7 +232,7 @@ TEST_F(X11ConnectionTest, a_flush_waiting_for_the_root_lists_leaves_the_loop_run
 }
 
 // Every event the server sent before it read a flush's lists reaches its handlers before the flush's hooks, however
-// many come in one read with the replies: the replies can be in while the reader still holds events ahead of them.
+// many come in one read with the replies: the replies can be in while events ahead of them still wait in xcb's queue.
 // Another client's grab holds the lists back until its burst of changes is sent.
 TEST_F(X11ConnectionTest, every_event_sent_before_the_lists_were_read_comes_before_the_flushs_hooks) {
     X11Connection x;
