@@ -216,12 +216,20 @@ protected:
         m_pointer = point;
     }
     // Once the pill and the tile under the resting pointer hold still: the pill's width and where the buttons are
-    // drawn.
+    // drawn, and the face they were read from.
     struct Seen {
         int pill = 0;
         std::optional<std::pair<double, double>> buttons;
+        QImage face;
     };
-    Seen steadySight() {
+    // The tile's neighbourhood in the bar's rows above the pointer's picture, where the buttons are found: the pill
+    // may change with a move before the face is drawn anew.
+    QImage faceIn(const QImage& screen) const {
+        return screen.copy(QRect(0, m_bar.top(), m_tile.right() + m_tile.width(), m_pointer.y() - 3 - m_bar.top()));
+    }
+    // Only a face other than `aimedFrom`, the one a move was aimed from, answers that move: until the dock draws
+    // its answer, the screen holds that face still, with the button aimed at under the pointer.
+    Seen steadySight(const QImage& aimedFrom = {}) {
         QImage last;
         Seen seen;
         test::waitUntil([&] {
@@ -229,8 +237,9 @@ protected:
             // The strip and the tile's neighbourhood: other cells of the bar may change on their own.
             const QImage now =
                 screen.copy(QRect(0, m_above.top(), m_tile.right() + m_tile.width(), m_bar.bottom() - m_above.top()));
-            seen = {pillWidth(screen.copy(m_above)), drawnButtons(screen, m_bar, m_tile, m_pointer)};
-            const bool steady = !last.isNull() && now == last && seen.pill > 0 && seen.buttons;
+            seen = {pillWidth(screen.copy(m_above)), drawnButtons(screen, m_bar, m_tile, m_pointer), faceIn(screen)};
+            const bool steady =
+                !last.isNull() && now == last && seen.face != aimedFrom && seen.pill > 0 && seen.buttons;
             last = now;
             return steady;
         });
@@ -239,11 +248,13 @@ protected:
     // Moves until the pointer rests where the chosen button's circle is drawn (moving makes the tile grow anew).
     Seen restOn(bool keepAwake) {
         Seen seen;
+        QImage aimedFrom;
         for (int i = 0; i < 8; ++i) {
-            seen = steadySight();
+            seen = steadySight(aimedFrom);
             if (!seen.buttons) return seen;
             const int x = int(std::lround(keepAwake ? seen.buttons->second : seen.buttons->first));
             if (std::abs(x - m_pointer.x()) <= 1) break;
+            aimedFrom = seen.face;
             moveTo({x, m_pointer.y()});
         }
         return seen;
