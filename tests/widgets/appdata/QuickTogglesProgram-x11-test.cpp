@@ -222,8 +222,8 @@ protected:
         std::optional<std::pair<double, double>> buttons;
         QImage face;
     };
-    // The tile's neighbourhood in the bar's rows above the pointer's picture, where the buttons are found: the pill
-    // may change with a move before the face is drawn anew.
+    // The bar's rows of the tile's neighbourhood above the pointer's picture, where the buttons are found: the pill
+    // and the pointer's picture change with a move before the dock draws its answer.
     QImage faceIn(const QImage& screen) const {
         return screen.copy(QRect(0, m_bar.top(), m_tile.right() + m_tile.width(), m_pointer.y() - 3 - m_bar.top()));
     }
@@ -232,7 +232,7 @@ protected:
     Seen steadySight(const QImage& aimedFrom = {}) {
         QImage last;
         Seen seen;
-        test::waitUntil([&] {
+        const bool steadied = test::waitUntil([&] {
             const QImage screen = test::grabFramebuffer(session());
             // The strip and the tile's neighbourhood: other cells of the bar may change on their own.
             const QImage now =
@@ -243,6 +243,8 @@ protected:
             last = now;
             return steady;
         });
+        if (!steadied)
+            ADD_FAILURE() << "the magnified tile and its pill did not hold still on a face answering the move";
         return seen;
     }
     // Moves until the pointer rests where the chosen button's circle is drawn (moving makes the tile grow anew).

@@ -280,8 +280,8 @@ TEST_F(SystemMonitorsProgramX11Test, the_system_stats_hover_text_gives_the_sampl
         return count;
     };
     ASSERT_TRUE(test::waitUntil([&] { return barPixels(true) > 5 && barPixels(false) > 5; })) << "both bars";
-    // The hover asks for its text when it opens. Two alike looks at the pill can both fall between the frames of its
-    // opening under load, with the text a pixel off: read until it shows the figures.
+    // The hover asks for its text once, when it opens. Under load two alike looks can both fall between two frames
+    // of its opening, where the text is drawn a pixel off: read until the pill shows the figures.
     session().run("xdotool", {"mousemove", QString::number(tile.center().x()), QString::number(tile.center().y())});
     EXPECT_TRUE(test::waitUntil([&] {
         const QImage ink = test::hoverInk(resting, test::grabFramebuffer(session()), band);
