@@ -13,7 +13,10 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+#include <condition_variable>
 #include <thread>
+#include <vector>
 
 namespace paneforge {
 
@@ -28,6 +31,8 @@ struct WindowDiscovery::Queues {
             {
                 std::lock_guard guard(lock);
                 ending.swap(lanes);
+                std::lock_guard count(live->lock);
+                live->mapped -= int(ending.size());
             }
             if (ending.empty()) break;
         }
@@ -36,6 +41,14 @@ struct WindowDiscovery::Queues {
     platform::Platform& platform;
     std::mutex lock;
     std::map<std::int32_t, std::shared_ptr<platform::SerialQueue>> lanes;
+    // Lanes not yet ended, the released ones among them, ended (their work done) on whichever thread lets them go.
+    struct Live {
+        std::mutex lock;
+        std::condition_variable ended;
+        int lanes = 0;
+        int mapped = 0; // of them, those in the map
+    };
+    std::shared_ptr<Live> live = std::make_shared<Live>();
     std::unique_ptr<platform::SerialQueue> content; // content requests, which may wait on the system
 };
 
@@ -53,15 +66,28 @@ std::shared_ptr<platform::SerialQueue> WindowDiscovery::queue(std::int32_t pid) 
     auto& lane = m_queues->lanes[pid];
     // Work on the lane holds it too (it hands itself more work): when that is the last hold, after
     // releaseQueue(), the lane ends on another thread, never by waiting for its own.
-    if (!lane)
+    if (!lane) {
+        const std::shared_ptr<Queues::Live> live = m_queues->live;
+        {
+            std::lock_guard count(live->lock);
+            ++live->lanes;
+            ++live->mapped;
+        }
+        const auto end = [live](platform::SerialQueue* queue) {
+            delete queue; // after its work
+            std::lock_guard count(live->lock);
+            --live->lanes;
+            live->ended.notify_all();
+        };
         lane = std::shared_ptr<platform::SerialQueue>(
             new platform::SerialQueue(QStringLiteral("com.paneforge.axDiscovery"), m_platform->scheduler()),
-            [](platform::SerialQueue* queue) {
+            [end](platform::SerialQueue* queue) {
                 if (queue->isCurrent())
-                    std::thread([queue] { delete queue; }).detach();
+                    std::thread([end, queue] { end(queue); }).detach();
                 else
-                    delete queue;
+                    end(queue);
             });
+    }
     return lane;
 }
 
@@ -73,9 +99,31 @@ void WindowDiscovery::releaseQueue(std::int32_t pid) const {
         if (it == m_queues->lanes.end()) return;
         lane = std::move(it->second);
         m_queues->lanes.erase(it);
+        std::lock_guard count(m_queues->live->lock);
+        --m_queues->live->mapped;
     }
     // Its last jobs may still be waiting on the process: let them end away from the caller.
     QThreadPool::globalInstance()->start([lane = std::move(lane)]() mutable { lane.reset(); });
+}
+
+bool WindowDiscovery::waitIdle(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+                        std::chrono::milliseconds(0));
+    };
+    std::vector<std::shared_ptr<platform::SerialQueue>> lanes;
+    {
+        std::lock_guard guard(m_queues->lock);
+        for (const auto& [pid, lane] : m_queues->lanes)
+            lanes.push_back(lane);
+    }
+    for (const auto& lane : lanes)
+        if (!lane->waitIdle(left())) return false;
+    // A released lane ends once its work is done: every lane not in the map has ended.
+    Queues::Live& live = *m_queues->live;
+    std::unique_lock count(live.lock);
+    return live.ended.wait_for(count, left(), [&] { return live.lanes <= live.mapped; });
 }
 
 bool WindowDiscovery::mayUseScreenCapture() const {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QSet>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -126,6 +127,9 @@ public:
     std::shared_ptr<platform::SerialQueue> queue(std::int32_t pid) const;
     // Ends an application's queue after its work (the process has ended).
     void releaseQueue(std::int32_t pid) const;
+    // Until no work runs or waits on any application's queue, those released included: work that is under way
+    // still asks the platform. False when some is still busy at the limit.
+    bool waitIdle(std::chrono::milliseconds timeout) const;
 
     // The operation's value, or nothing once `seconds` passed first. The operation gets a token that
     // is cancelled at the limit; its late value is dropped.

@@ -69,6 +69,9 @@ WindowTracker::~WindowTracker() {
     }
     m_alive->store(false);
     m_axQueue.waitIdle(std::chrono::seconds(30));
+    // Discovery under way on an application's queue still reads its windows through the platform, which may end
+    // right after the tracker.
+    m_discovery.waitIdle(std::chrono::seconds(30));
 }
 
 double WindowTracker::uptime() const {

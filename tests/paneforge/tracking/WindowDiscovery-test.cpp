@@ -135,6 +135,27 @@ TEST_F(WindowDiscoveryTest, a_lane_whose_own_work_holds_it_last_ends_without_wai
     EXPECT_TRUE(ran);
 }
 
+// Work under way on a lane, the lane of an app that has ended included, still asks the platform: the tracker waits
+// for it before it ends.
+TEST_F(WindowDiscoveryTest, wait_idle_waits_for_work_on_every_lane_released_or_not) {
+    std::promise<void> go;
+    std::shared_future<void> mayGo = go.get_future().share();
+    std::atomic<int> ended{0};
+    const auto work = [mayGo, &ended] {
+        mayGo.wait();
+        ++ended;
+    };
+    discovery.queue(100); // idle
+    discovery.queue(200)->async(work);
+    discovery.releaseQueue(200);
+    EXPECT_FALSE(discovery.waitIdle(std::chrono::milliseconds(50))) << "the released lane's work";
+    discovery.queue(300)->async(work); // one made after the released one, in use
+    go.set_value();
+    EXPECT_TRUE(discovery.waitIdle(std::chrono::seconds(20)));
+    EXPECT_EQ(ended, 2);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 TEST_F(WindowDiscoveryTest, discover_new_answers_at_once_when_every_eligible_window_is_known) {
     addWindow(100, "Shopping list");
     const WindowDiscovery::Result result = discover(100);

@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
-
+#include <atomic>
 #include <future>
+#include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 using paneforge::CapturedWindow;
@@ -65,6 +66,27 @@ protected:
     std::mutex receivedLock;
     QList<WindowEvent> received;
 };
+
+// Discovery under way on the queue of an app that has ended still reads through the platform, which ends right after
+// the tracker: the tracker ends only after that work.
+TEST_F(WindowTrackerTest, the_tracker_ends_after_the_discovery_work_of_an_ended_app) {
+    std::promise<void> go;
+    std::shared_future<void> mayGo = go.get_future().share();
+    std::atomic<int> ended{0};
+    tracker->discovery().queue(200)->async([mayGo, &ended] {
+        mayGo.wait();
+        ++ended;
+    });
+    tracker->discovery().releaseQueue(200);
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(200ms); // the tracker is ending meanwhile
+        go.set_value();
+    });
+    tracker.reset();
+    EXPECT_EQ(ended, 1);
+    letGo.join();
+    tracker = std::make_unique<WindowTracker>(desktop.platform()); // for the fixture's end
+}
 
 TEST_F(WindowTrackerTest, start_scans_every_regular_app_once_and_publishes_its_windows) {
     desktop.addApp({.pid = 300,
