@@ -21,6 +21,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
+#include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/icon/PageIndicatorStrip.h"
@@ -269,11 +270,23 @@ TEST_F(DockViewTest, an_expanded_folder_that_grows_or_shrinks_moves_its_neighbou
         EXPECT_NE(folder + 1, cells.end());
         return Placed{folder->frame, (folder + 1)->frame};
     };
-    // Scans run off the main thread and rescans wait on virtual time: step it until the folder has the length.
+    const auto folderWatchIdle = [&] {
+        std::vector<PinnedItemIcon*> pinned;
+        test::collectNodes(bar.contentNode(), pinned);
+        const auto folder = std::find_if(pinned.begin(), pinned.end(), [](const auto* cell) {
+            return cell->inputs().item.kind == DockItem::Kind::folder;
+        });
+        if (folder == pinned.end()) return false;
+        const PinnedFolderWatch& watch = (*folder)->folderWatch();
+        return !watch.isScanning() && !watch.isRescanPending();
+    };
+    // Scans run off the main thread and rescans wait on virtual time: step it until the folder has the length and
+    // no listing runs or waits. A change that came during a listing brings one more, and the folder must not be
+    // changed again while it reads: it would list the folder half changed and show that in between.
     const auto folderBecomes = [&](double length) {
         return test::waitUntil([&] {
             desktop.advance(400ms);
-            return std::abs(placed().folder.width() - length) < 1e-6;
+            return std::abs(placed().folder.width() - length) < 1e-6 && folderWatchIdle();
         });
     };
     const auto laidOutInOrder = [&] {
