@@ -281,8 +281,8 @@ TEST_F(DockViewTest, an_expanded_folder_that_grows_or_shrinks_moves_its_neighbou
         return !watch.isScanning() && !watch.isRescanPending();
     };
     // Scans run off the main thread and rescans wait on virtual time: step it until the folder has the length and
-    // no listing runs or waits. A change that came during a listing brings one more, and the folder must not be
-    // changed again while it reads: it would list the folder half changed and show that in between.
+    // its watch neither lists nor waits to. A listing still under way (the one as the watch begins, or the one after
+    // a change heard while listing) would read the folder as the test changes it, and show it half changed.
     const auto folderBecomes = [&](double length) {
         return test::waitUntil([&] {
             desktop.advance(400ms);
