@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Installs the build into a temporary prefix (with a space, a quote, a dollar and a percent sign in its
-name) and checks what a user gets: its three programs side by side, a desktop entry whose Exec starts the
-installed quayline and whose icon is installed, and a metainfo file that validates."""
+"""Installs the build's programs component into a temporary prefix (with a space, a quote, a dollar and a
+percent sign in its name) and checks what a user gets: its three programs side by side, a desktop entry whose
+Exec starts the installed quayline and whose icon is installed, and a metainfo file that validates."""
 import os
 import subprocess
 import sys
@@ -51,8 +51,8 @@ def main():
     build_dir = sys.argv[1]
     with tempfile.TemporaryDirectory() as tmp:
         prefix = os.path.join(tmp, 'my "dock" $HOME 100%')
-        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix, "--component", "programs"],
+                       check=True, stdout=subprocess.DEVNULL)
         bindir = os.path.join(prefix, "bin")
         for program in ("quayline", "fendrel", "quaylinectl"):
             path = os.path.join(bindir, program)

@@ -15,7 +15,8 @@ def main():
     build_dir, launcher = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         prefix = os.path.join(tmp, "prefix")
-        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix, "--component", "sdk"], check=True,
+                       stdout=subprocess.DEVNULL)
         example = os.path.join(prefix, "share", "quayline", "sdk", "example")
         script = os.path.join(example, "build-bundle.sh")
         assert os.access(script, os.X_OK), "the example's script is not installed as a program"
